@@ -1,0 +1,7 @@
+#include "vdev/FirmwareCommands.h"
+
+bool HandleFirmwareCommand(VirtualFirmware&, const std::vector<std::string>&, std::string*) {
+    return false;
+}
+
+std::vector<std::string> FirmwareCommandHelp() { return {}; }
