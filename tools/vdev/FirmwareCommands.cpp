@@ -1,7 +1,124 @@
 #include "vdev/FirmwareCommands.h"
 
-bool HandleFirmwareCommand(VirtualFirmware&, const std::vector<std::string>&, std::string*) {
-    return false;
+#include <cerrno>
+#include <cstdlib>
+
+#include "vdev/firmware/CommandSetFirmware.h"
+
+namespace {
+
+// Decimal or 0x-prefixed hexadecimal; false on anything else or out of range.
+bool ParseNumber(const std::string& text, long maxValue, long* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || v < 0 || v > maxValue) return false;
+    *value = v;
+    return true;
 }
 
-std::vector<std::string> FirmwareCommandHelp() { return {}; }
+// "key=value" options after the fault kind.
+bool ParseFaultOption(const std::string& word, FirmwareFault* fault) {
+    const size_t eq = word.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string key = word.substr(0, eq);
+    long v = 0;
+    if (key == "count") {
+        if (word.substr(eq + 1) == "always") {
+            fault->count = -1;
+            return true;
+        }
+        if (!ParseNumber(word.substr(eq + 1), 100000, &v)) return false;
+        fault->count = static_cast<int>(v);
+    } else if (key == "cmd") {
+        if (!ParseNumber(word.substr(eq + 1), 0xFF, &v)) return false;
+        fault->command = static_cast<uint8_t>(v);
+    } else if (key == "skip") {
+        if (!ParseNumber(word.substr(eq + 1), 100000, &v)) return false;
+        fault->skipFrames = static_cast<int>(v);
+    } else if (key == "delay") {
+        if (!ParseNumber(word.substr(eq + 1), 60000, &v)) return false;
+        fault->delayMs = static_cast<int>(v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::string>& words,
+                           std::string* reply) {
+    static const char* const kCommands[] = {"event", "wireless", "battery", "fault", "framelog"};
+    if (words.empty()) return false;
+    bool known = false;
+    for (const char* c : kCommands) known = known || words[0] == c;
+    if (!known) return false;
+
+    std::string scratch;
+    std::string& out = reply ? *reply : scratch;
+    auto* device = dynamic_cast<CommandSetFirmware*>(&firmware);
+    if (!device) {
+        out = "this interface has no command set";
+        return true;
+    }
+    const std::string& command = words[0];
+    long v = 0;
+    if (command == "event") {
+        if (words.size() < 3 || !ParseNumber(words[2], 0xFFFF, &v)) {
+            out = "usage: event DEVICE USAGE";
+        } else {
+            out = device->RaiseEvent(static_cast<uint16_t>(v)) ? "event sent"
+                                                                : "dropped: device is off";
+        }
+    } else if (command == "wireless") {
+        if (words.size() < 3 || (words[2] != "on" && words[2] != "off")) {
+            out = "usage: wireless DEVICE on|off";
+        } else if (!device->Model().receiver) {
+            out = "not a receiver";
+        } else {
+            device->SetWirelessOnline(words[2] == "on");
+            out = std::string("wireless device ") + words[2];
+        }
+    } else if (command == "battery") {
+        long charge = 0;
+        if (words.size() < 3 || !ParseNumber(words[2], 100, &v) ||
+            (words.size() > 3 && !ParseNumber(words[3], 2, &charge))) {
+            out = "usage: battery DEVICE PERCENT [CHARGE 0|1|2]";
+        } else {
+            device->SetBattery(static_cast<uint8_t>(v), static_cast<uint8_t>(charge));
+            out = "battery " + std::to_string(v) + "%";
+        }
+    } else if (command == "fault") {
+        FirmwareFault fault;
+        const auto kind = words.size() > 2 ? ParseFaultKind(words[2]) : std::nullopt;
+        bool ok = kind.has_value();
+        if (ok) fault.kind = *kind;
+        for (size_t i = 3; ok && i < words.size(); ++i) ok = ParseFaultOption(words[i], &fault);
+        if (!ok) {
+            out = "usage: fault DEVICE none|noreply|late|wrongcmd|status-ff|status-fe|unplug "
+                  "[count=N|always] [cmd=0xNN] [skip=N] [delay=MS]";
+        } else {
+            device->InjectFault(fault);
+            out = std::string("fault ") + FaultKindName(fault.kind) + " armed";
+        }
+    } else if (command == "framelog") {
+        const std::string path = words.size() > 2 ? words[2] : std::string();
+        out = device->Log().SetFile(path) ? (path.empty() ? "frame log file closed"
+                                                          : "logging frames to " + path)
+                                          : "cannot open " + path;
+    }
+    return true;
+}
+
+std::vector<std::string> FirmwareCommandHelp() {
+    return {
+        "event DEVICE USAGE          send a device event (0x401, 0x402, 0x403, 0x10xy, 0x11xy)",
+        "wireless DEVICE on|off      switch a receiver's wireless device on or off",
+        "battery DEVICE PERCENT [C]  set the battery level and charge state (0, 1, 2)",
+        "fault DEVICE KIND [count=N|always] [cmd=0xNN] [skip=N] [delay=MS]",
+        "                            KIND: none noreply late wrongcmd status-ff status-fe unplug",
+        "framelog DEVICE [FILE]      append every frame to FILE (no FILE: stop)",
+    };
+}
