@@ -1,0 +1,234 @@
+// The emulated firmware on its own: what it answers, what it refuses, its events, its faults
+// and its console commands.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "vdev/FirmwareCommands.h"
+#include "vdev/FirmwareFactory.h"
+#include "vdev/firmware/CommandSetFirmware.h"
+#include "vdev/firmware/KeyboardKeyCodes.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Capture {
+    explicit Capture(CommandSetFirmware& fw) : fw(fw) {
+        fw.SetEmitter([this](const uint8_t* d, size_t n) {
+            std::lock_guard<std::mutex> lock(m);
+            reports.emplace_back(d, d + n);
+        });
+    }
+    ~Capture() { fw.SetEmitter({}); }
+    std::vector<Bytes> Take() {
+        std::lock_guard<std::mutex> lock(m);
+        return std::move(reports);
+    }
+    CommandSetFirmware& fw;
+    std::mutex m;
+    std::vector<Bytes> reports;
+};
+
+Bytes Frame(uint8_t command, uint8_t length, uint16_t offset, const Bytes& payload = {}) {
+    Bytes f(64, 0);
+    f[0] = 4;
+    f[3] = command;
+    f[4] = length;
+    f[5] = offset & 0xFF;
+    f[6] = offset >> 8;
+    for (size_t i = 0; i < payload.size() && i < 56; ++i) f[8 + i] = payload[i];
+    unsigned sum = 0;
+    for (int i = 3; i < 64; ++i) sum += f[i];
+    f[1] = sum & 0xFF;
+    f[2] = (sum >> 8) & 0xFF;
+    return f;
+}
+
+Bytes Ask(CommandSetFirmware& fw, const Bytes& frame) {
+    Capture capture(fw);
+    fw.OnOutputReport(frame.data(), frame.size());
+    auto replies = capture.Take();
+    return replies.empty() ? Bytes{} : replies.back();
+}
+
+TEST(Firmware, FactoryGivesEachProductItsModel) {
+    struct Case {
+        uint16_t vid, pid;
+        uint8_t iface;
+        const char* model;  // nullptr: no command set
+    };
+    for (const Case& c : {Case{0x320F, 0x50C0, 1, "keyboard"}, Case{0x320F, 0x50C1, 1, "keyboard-receiver"},
+                          Case{0x320F, 0x7070, 1, "mouse"}, Case{0x320F, 0x221D, 1, "mouse-receiver"},
+                          Case{0x320F, 0x1004, 1, "mousepad"}, Case{0x0C76, 0x1630, 3, "headset"},
+                          Case{0x320F, 0x50C0, 0, nullptr}, Case{0x1234, 0x50C0, 1, nullptr}}) {
+        auto fw = MakeFirmware(c.vid, c.pid, c.iface);
+        auto* cs = dynamic_cast<CommandSetFirmware*>(fw.get());
+        if (!c.model) {
+            EXPECT_EQ(cs, nullptr);
+        } else {
+            ASSERT_NE(cs, nullptr) << c.model;
+            EXPECT_EQ(cs->Model().name, c.model);
+        }
+    }
+}
+
+TEST(Firmware, KeyboardKeyTableHoldsEveryKeyOnceInItsOwnOrder) {
+    CommandSetFirmware fw(KeyboardModel(false));
+    const auto& keys = EmulatedKeyboardKeys();
+    const size_t n = fw.Model().deviceInfo[5];
+    ASSERT_EQ(n, keys.size());
+    ASSERT_LE(3 * n, 512u);
+    const Bytes table = fw.KeyTable();
+    std::set<Bytes> codes;
+    size_t inUiOrder = 0;
+    for (size_t k = 0; k < n; ++k) {
+        codes.insert(Bytes(table.begin() + 3 * k, table.begin() + 3 * k + 3));
+        if (Bytes(keys[k].code.begin(), keys[k].code.end()) ==
+            Bytes(table.begin() + 3 * k, table.begin() + 3 * k + 3)) {
+            ++inUiOrder;
+        }
+    }
+    EXPECT_EQ(codes.size(), n);       // distinct codes
+    EXPECT_LT(inUiOrder, n / 4);      // really shuffled
+    // LED positions are a permutation of 0..n-1.
+    std::set<uint8_t> leds(fw.Model().ledTable.begin(), fw.Model().ledTable.begin() + n);
+    EXPECT_EQ(leds.size(), n);
+    EXPECT_EQ(*leds.rbegin(), n - 1);
+}
+
+TEST(Firmware, RefusesWhatItCannotDo) {
+    CommandSetFirmware fw(KeyboardModel(false));
+    struct Case {
+        Bytes frame;
+        uint8_t status;
+    };
+    Bytes badSum = Frame(0x05, 4, 0);
+    badSum[1] ^= 0x55;
+    for (const Case& c : {Case{Frame(0x05, 30, 240), 0xFF},   // past the settings space
+                          Case{Frame(0x06, 57, 0), 0xFF},     // longer than a report carries
+                          Case{Frame(0x09, 56, 512), 0xFF},   // a second key-table bank
+                          Case{Frame(0x42, 0, 0), 0xFF},      // unknown command
+                          Case{badSum, 0xFE},
+                          Case{Frame(0x05, 30, 226), 0x00}}) {
+        const Bytes reply = Ask(fw, c.frame);
+        ASSERT_EQ(reply.size(), 64u);
+        EXPECT_EQ(reply[7], c.status) << int(c.frame[3]) << " @" << int(c.frame[5] | c.frame[6] << 8);
+    }
+    // Nothing a refused write carried was stored.
+    EXPECT_EQ(fw.Settings()[0], 0);
+}
+
+TEST(Firmware, ReceiverAnswersOnlineOrSaysItsDeviceIsAway) {
+    CommandSetFirmware fw(MouseModel(true));
+    Bytes reply = Ask(fw, Frame(0xAA, 0, 0));
+    EXPECT_EQ(reply[3], 0xAA);
+    EXPECT_EQ(reply[8], 0xFF);
+    fw.SetWirelessOnline(false);
+    reply = Ask(fw, Frame(0xAA, 0, 0));
+    EXPECT_EQ(reply[3], 0xAA);
+    EXPECT_EQ(reply[8], 0x00);
+    reply = Ask(fw, Frame(0x05, 1, 0));
+    EXPECT_EQ(reply[3], 0xAA);
+    Capture capture(fw);
+    EXPECT_FALSE(fw.RaiseEvent(0x401));  // a switched-off device sends nothing
+    EXPECT_TRUE(capture.Take().empty());
+}
+
+TEST(Firmware, EventsGoOutOnTheConsumerReportAndChangeItsState) {
+    CommandSetFirmware keyboard(KeyboardModel(false));
+    Capture capture(keyboard);
+    ASSERT_TRUE(keyboard.RaiseEvent(0x1102 | 0x50));  // profile 2, stage 5
+    auto reports = capture.Take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (Bytes{0x03, 0x52, 0x11}));
+    EXPECT_EQ(keyboard.Settings()[0], 2);
+    EXPECT_EQ(keyboard.Settings()[2 * 29 + 17], 5);
+
+    CommandSetFirmware mouse(MouseModel(false));
+    mouse.RaiseEvent(0x1125);
+    EXPECT_EQ(mouse.Settings()[0], 5);
+    mouse.RaiseEvent(0x1021);
+    EXPECT_EQ(mouse.Settings()[0], 1);
+
+    CommandSetFirmware headset(HeadsetModel());
+    Capture hs(headset);
+    headset.RaiseEvent(0x401);
+    EXPECT_EQ(hs.Take(), (std::vector<Bytes>{{0x01, 0x01, 0x04}}));
+}
+
+TEST(Firmware, HeadsetTakesItsLedReports) {
+    CommandSetFirmware fw(HeadsetModel());
+    Bytes report(17, 0);
+    report[0] = 0xFF;
+    report[1] = 0x44;
+    report[2] = 0xAE;  // green, LEDs 7..12
+    for (int i = 0; i < 6; ++i) report[4 + i] = static_cast<uint8_t>(10 + i);
+    fw.OnOutputReport(report.data(), report.size());
+    EXPECT_EQ(fw.HeadsetLed(1, 7)[1], 10);
+    EXPECT_EQ(fw.HeadsetLed(1, 12)[1], 15);
+    EXPECT_EQ(fw.HeadsetLed(0, 7)[1], 0);
+    EXPECT_EQ(fw.Log().Received(0xFF).size(), 1u);
+}
+
+TEST(Firmware, FaultsStrikeTheChosenFramesAndWearOff) {
+    CommandSetFirmware fw(KeyboardModel(false));
+    FirmwareFault fault{FirmwareFaultKind::StatusRejected};
+    fault.command = 0x06;
+    fault.skipFrames = 1;
+    fault.count = 2;
+    fw.InjectFault(fault);
+    EXPECT_EQ(Ask(fw, Frame(0x05, 1, 0))[7], 0);     // other command
+    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0);     // skipped
+    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0xFE);
+    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0xFE);
+    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0);     // worn off
+    EXPECT_EQ(fw.ArmedFault().kind, FirmwareFaultKind::None);
+
+    fw.InjectFault({FirmwareFaultKind::NoReply});
+    EXPECT_TRUE(Ask(fw, Frame(0x01, 0, 0)).empty());
+    EXPECT_EQ(fw.BeginCount(), 0);  // swallowed, not processed
+    fw.InjectFault({FirmwareFaultKind::WrongCommand});
+    EXPECT_EQ(Ask(fw, Frame(0x01, 0, 0))[3], 0x02);
+}
+
+TEST(FirmwareConsole, CommandsReachTheFirmware) {
+    auto made = MakeFirmware(0x320F, 0x221D, 1);
+    auto& fw = static_cast<CommandSetFirmware&>(*made);
+    std::string reply;
+    EXPECT_FALSE(HandleFirmwareCommand(fw, {"plug", "mouse"}, &reply));
+
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"wireless", "mouse", "off"}, &reply));
+    EXPECT_FALSE(fw.WirelessOnline());
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"wireless", "mouse", "on"}, &reply));
+    EXPECT_TRUE(fw.WirelessOnline());
+
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"battery", "mouse", "42", "1"}, &reply));
+    EXPECT_EQ(Ask(fw, Frame(0x1A, 6, 0))[8], 42);
+    EXPECT_EQ(Ask(fw, Frame(0x1A, 6, 0))[9], 1);
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"battery", "mouse", "142"}, &reply));
+    EXPECT_NE(reply.find("usage"), std::string::npos);
+
+    EXPECT_TRUE(HandleFirmwareCommand(
+        fw, {"fault", "mouse", "late", "count=always", "cmd=0x05", "delay=20"}, &reply));
+    const FirmwareFault armed = fw.ArmedFault();
+    EXPECT_EQ(armed.kind, FirmwareFaultKind::LateReply);
+    EXPECT_EQ(armed.count, -1);
+    EXPECT_EQ(armed.command, 0x05);
+    EXPECT_EQ(armed.delayMs, 20);
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"fault", "mouse", "sometimes"}, &reply));
+    EXPECT_EQ(fw.ArmedFault().kind, FirmwareFaultKind::LateReply);  // a bad line changes nothing
+
+    Capture capture(fw);
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"event", "mouse", "0x403"}, &reply));
+    EXPECT_EQ(capture.Take(), (std::vector<Bytes>{{0x03, 0x03, 0x04}}));
+
+    SilentFirmware silent;
+    EXPECT_TRUE(HandleFirmwareCommand(silent, {"event", "x", "0x401"}, &reply));
+    EXPECT_FALSE(FirmwareCommandHelp().empty());
+}
+
+}  // namespace
