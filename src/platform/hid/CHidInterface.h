@@ -17,7 +17,7 @@
 #include "platform/hid/HidTypes.h"
 
 class HidDescriptor;
-class HidBackendHandle;
+struct HidOpenIo;
 
 class CHidInterface {
 public:
@@ -67,14 +67,15 @@ public:
 
 private:
     void ReleaseOpen();
-    bool FillDeviceInformation();
 
     std::vector<std::string> m_scanPaths;
     size_t m_scanCursor = 0;
 
     bool m_optRead = false, m_optWrite = false, m_optOverlapped = false, m_optExclusive = false;
-    std::unique_ptr<HidBackendHandle> m_handle;
-    std::atomic<HidBackendHandle*> m_liveHandle{nullptr};
+    // The open file or socket. Shared with a Read or Write in progress, so a Close from
+    // another thread never pulls the descriptor from under it; the waiter is woken through the
+    // open's cancel event and the descriptor is closed when the last user lets go.
+    std::atomic<std::shared_ptr<HidOpenIo>> m_io;
     std::string m_path;
 
     std::unique_ptr<HidDescriptor> m_descriptor;
@@ -86,7 +87,6 @@ private:
     uint32_t m_interfaceNumber = 0;
     uint32_t m_collectionNumber = 0;
 
-    int m_cancelFd = -1;  // eventfd: signalled by Close while a read or write waits
     std::atomic<bool> m_readPending{false};
     std::atomic<bool> m_writePending{false};
 };
