@@ -1,0 +1,4 @@
+# Arbitrary device replies fed to the report builders.
+tarvix_fuzz(channel_reply_fuzz
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/channel/ReplyFuzz.cpp
+  LIBS tarvix_device)
