@@ -18,12 +18,13 @@ void FrameLog::Add(LoggedFrame::Direction direction, const uint8_t* data, size_t
         std::fprintf(m_file, "%s\n", line.c_str());
         std::fflush(m_file);
     }
+    if (m_frames.size() == kKeptFrames) m_frames.pop_front();
     m_frames.push_back(std::move(frame));
 }
 
 std::vector<LoggedFrame> FrameLog::Snapshot() const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_frames;
+    return std::vector<LoggedFrame>(m_frames.begin(), m_frames.end());
 }
 
 std::vector<std::vector<uint8_t>> FrameLog::Received(int reportId) const {

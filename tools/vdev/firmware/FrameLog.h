@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct LoggedFrame {
 
 class FrameLog {
 public:
+    // The newest frames kept in memory; a long emulator session streaming LEDs would otherwise
+    // grow without end. The file, when set, keeps everything.
+    static constexpr size_t kKeptFrames = 100000;
+
     FrameLog();
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
@@ -37,6 +42,6 @@ public:
 private:
     const std::chrono::steady_clock::time_point m_start;
     mutable std::mutex m_lock;
-    std::vector<LoggedFrame> m_frames;
+    std::deque<LoggedFrame> m_frames;
     std::FILE* m_file = nullptr;
 };

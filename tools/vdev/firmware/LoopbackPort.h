@@ -44,7 +44,11 @@ public:
     bool Read(uint8_t* buffer, size_t length, size_t* read, int timeoutMs) override {
         std::unique_lock<std::mutex> lock(m_lock);
         auto ready = [&] { return m_unplugged || !m_queue.empty(); };
-        if (timeoutMs < 0) {
+        if (timeoutMs == 0) {
+            // Just a look: a timed wait that is over before it starts still costs a trip
+            // through the scheduler.
+            if (!ready()) return false;
+        } else if (timeoutMs < 0) {
             m_ready.wait(lock, ready);
         } else if (!m_ready.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
             return false;
