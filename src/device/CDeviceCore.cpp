@@ -12,11 +12,15 @@ constexpr int kInputRetryMs = 100;
 // While its side is closed the thread looks this often whether it has been reopened.
 constexpr int kInputIdleMs = 50;
 
-uint16_t FirstUsage(const std::vector<HidReportItem>& items) {
-    if (items.empty()) return 0;
-    const HidReportItem& first = items.front();
-    if (first.isButton) return first.usageList.empty() ? 0 : first.usageList.front();
-    return static_cast<uint16_t>(first.rawValue);
+// The first usage of the report's first item: the event code the device sent. Items of other
+// reports of the collection are skipped.
+uint16_t FirstUsage(const std::vector<HidReportItem>& items, uint8_t reportId) {
+    for (const HidReportItem& item : items) {
+        if (item.reportId != reportId) continue;
+        if (item.isButton) return item.usageList.empty() ? 0 : item.usageList.front();
+        return static_cast<uint16_t>(item.rawValue);
+    }
+    return 0;
 }
 }  // namespace
 
@@ -137,7 +141,7 @@ void CDeviceCore::InputLoop(ChannelSide side, SyncEvent& stop, const UsageHandle
             continue;
         }
         if (got == 0 || !m_input.UnpackInput(side, report.data(), got, &items)) continue;
-        const uint16_t usage = FirstUsage(items);
+        const uint16_t usage = FirstUsage(items, report[0]);
         if (usage != 0 && onUsage) onUsage(usage);
     }
     Trace(exitTrace);

@@ -35,6 +35,8 @@ public:
     using UsageHandler = std::function<void(uint16_t usage)>;
 
     CDeviceCore();
+    // Stops every thread. A derived device whose thread bodies use its own members must call
+    // StopAllThreads() in its own destructor, before those members go.
     virtual ~CDeviceCore();
     CDeviceCore(const CDeviceCore&) = delete;
     CDeviceCore& operator=(const CDeviceCore&) = delete;
