@@ -26,7 +26,9 @@ uint16_t FirstUsage(const std::vector<HidReportItem>& items, uint8_t reportId) {
 
 CDeviceCore::CDeviceCore() = default;
 
-CDeviceCore::~CDeviceCore() { StopAllThreads(); }
+CDeviceCore::~CDeviceCore() {
+    StopAllThreads();
+}
 
 void CDeviceCore::SetCounts(size_t keyCount, size_t ledCount) {
     m_keyCount = keyCount;
@@ -89,24 +91,25 @@ void CDeviceCore::SetLightingControl(bool on) {
 }
 
 void CDeviceCore::StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace) {
-    m_lightThread.Start([tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](
-                            SyncEvent& stop) {
-        while (!stop.Wait(tickMs)) tick();
-        Trace(exitTrace);
-    });
+    m_lightThread.Start(
+        [tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](SyncEvent& stop) {
+            while (!stop.Wait(tickMs)) tick();
+            Trace(exitTrace);
+        });
 }
 
 WorkerThread::StopOutcome CDeviceCore::StopLightThread() {
     return m_lightThread.Stop(kLightThreadStopMs);
 }
 
-bool CDeviceCore::StartInputThread(ChannelSide side, const std::string& path,
-                                   UsageHandler onUsage, std::string exitTrace) {
+bool CDeviceCore::StartInputThread(ChannelSide side, const std::string& path, UsageHandler onUsage,
+                                   std::string exitTrace) {
     StopInputThread(side);
     const bool opened = m_input.OpenInterface(side, path);
-    m_inputThreads[Index(side)].Start(
-        [this, side, onUsage = std::move(onUsage), exitTrace = std::move(exitTrace)](
-            SyncEvent& stop) { InputLoop(side, stop, onUsage, exitTrace); });
+    m_inputThreads[Index(side)].Start([this, side, onUsage = std::move(onUsage),
+                                       exitTrace = std::move(exitTrace)](SyncEvent& stop) {
+        InputLoop(side, stop, onUsage, exitTrace);
+    });
     return opened;
 }
 

@@ -48,8 +48,7 @@ struct BusyMark {
 
 }  // namespace
 
-CReportChannel::CReportChannel()
-    : m_hidPorts{HidReportPort(m_hid[0]), HidReportPort(m_hid[1])} {
+CReportChannel::CReportChannel() : m_hidPorts{HidReportPort(m_hid[0]), HidReportPort(m_hid[1])} {
     m_ports[0].store(&m_hidPorts[0]);
     m_ports[1].store(&m_hidPorts[1]);
 }
@@ -106,8 +105,8 @@ bool CReportChannel::UnpackInput(ChannelSide side, const uint8_t* report, size_t
     if (!hid.IsOpen()) return false;
     *items = hid.Items(HidReportKind::Input);
     if (items->empty()) return false;
-    return CHidInterface::Unpack(report, length, HidReportKind::Input, items->data(),
-                                 items->size(), hid.ParserData());
+    return CHidInterface::Unpack(report, length, HidReportKind::Input, items->data(), items->size(),
+                                 hid.ParserData());
 }
 
 void CReportChannel::SetMode(int mode) {
@@ -148,8 +147,8 @@ int CReportChannel::Cycle(const uint8_t* request, size_t requestLength, uint8_t*
     if (traced) TraceFrame("命令", out);
 
     const bool receiver = InReceiverMode();
-    const int timeoutMs = receiver ? (stream ? kReceiverStreamTimeoutMs : kReceiverTimeoutMs)
-                                   : kDirectTimeoutMs;
+    const int timeoutMs =
+        receiver ? (stream ? kReceiverStreamTimeoutMs : kReceiverTimeoutMs) : kDirectTimeoutMs;
     uint8_t in[report::kFrameSize] = {};
     size_t got = 0;
     int result = report::kNoReply;

@@ -65,7 +65,9 @@ public:
     bool InReceiverMode() const { return m_mode.load(std::memory_order_relaxed) == 1; }
     // 0 direct, 1 receiver.
     int Mode() const { return static_cast<int>(m_mode.load(std::memory_order_relaxed)); }
-    uint8_t ChunkSize() const { return static_cast<uint8_t>(m_chunk.load(std::memory_order_relaxed)); }
+    uint8_t ChunkSize() const {
+        return static_cast<uint8_t>(m_chunk.load(std::memory_order_relaxed));
+    }
 
     // Length of the key-table and key-map transfers. Refuses sizes above 512.
     bool SetBlobSize(uint32_t size);

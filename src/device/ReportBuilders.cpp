@@ -43,7 +43,9 @@ struct Transfer {
 };
 
 // Offsets travel as 16 bits: a transfer that would wrap them is refused before any I/O.
-bool FitsOffsets(uint32_t base, size_t length) { return base + length <= 0x10000u; }
+bool FitsOffsets(uint32_t base, size_t length) {
+    return base + length <= 0x10000u;
+}
 
 uint8_t ChunkFor(const CReportChannel& channel, const Transfer& t) {
     return t.fixedChunk ? t.fixedChunk : channel.ChunkSize();
@@ -92,7 +94,9 @@ int BuilderResult(int transactionResult, const uint8_t* reply) {
     return kOk;
 }
 
-int SendBegin(CReportChannel& channel) { return SimpleCommand(channel, kCmdBegin); }
+int SendBegin(CReportChannel& channel) {
+    return SimpleCommand(channel, kCmdBegin);
+}
 
 int SendEnd(CReportChannel& channel) {
     // The device stores what the begin/end bracket wrote; it needs a moment after the last

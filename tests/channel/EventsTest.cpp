@@ -135,9 +135,9 @@ TEST(DeviceCore, LightingControlIsSentOnlyByADirectKeyboard) {
         bool on;
         bool sent;
     };
-    for (const Case& c : {Case{1, true, true, true}, Case{1, true, false, false},
-                          Case{1, false, true, false}, Case{9, true, true, false},
-                          Case{2, true, true, false}}) {
+    for (const Case& c :
+         {Case{1, true, true, true}, Case{1, true, false, false}, Case{1, false, true, false},
+          Case{9, true, true, false}, Case{2, true, true, false}}) {
         CommandSetFirmware firmware(KeyboardModel(false));
         LoopbackPort port(firmware, 0x04);
         CDeviceCore core;

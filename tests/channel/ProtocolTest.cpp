@@ -205,8 +205,8 @@ TEST(ChannelOverVhid, ConcurrentBuildersNeverInterleaveOnTheWire) {
     for (int t = 0; t < 3; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 6; ++i) {
-                if (report::WriteBlock(host.channel, static_cast<uint16_t>(60 * t), blocks[t].data(),
-                                       blocks[t].size()) != report::kOk) {
+                if (report::WriteBlock(host.channel, static_cast<uint16_t>(60 * t),
+                                       blocks[t].data(), blocks[t].size()) != report::kOk) {
                     ++failures;
                 }
             }
@@ -246,12 +246,13 @@ TEST(InputThreadOverVhid, HandsTheEventUsageToTheDevice) {
         CDeviceCore core;
         std::mutex lock;
         std::vector<uint16_t> usages;
-        ASSERT_TRUE(core.StartInputThread(ChannelSide::Direct, rig.ConsumerPath(),
-                                          [&](uint16_t usage) {
-                                              std::lock_guard<std::mutex> l(lock);
-                                              usages.push_back(usage);
-                                          },
-                                          "MS 设备同步线程设定退出"));
+        ASSERT_TRUE(core.StartInputThread(
+            ChannelSide::Direct, rig.ConsumerPath(),
+            [&](uint16_t usage) {
+                std::lock_guard<std::mutex> l(lock);
+                usages.push_back(usage);
+            },
+            "MS 设备同步线程设定退出"));
         std::this_thread::sleep_for(50ms);  // let the thread reach its read
         rig.firmware->RaiseEvent(0x401);
         rig.firmware->RaiseEvent(0x1123);

@@ -86,60 +86,119 @@ int ReadTable(CReportChannel& ch, uint16_t blob) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BuilderFrames,
-    ::testing::Values(
-        FrameCase{"begin", 1, [](CReportChannel& ch) { return report::SendBegin(ch); }, 0x01, {0}, {0}},
-        FrameCase{"end", 1, [](CReportChannel& ch) { return report::SendEnd(ch); }, 0x02, {0}, {0}},
-        FrameCase{"lighting", 1, [](CReportChannel& ch) { return report::SendLightingControl(ch); }, 0x1C, {0}, {0}},
-        FrameCase{"infoDirect", 1, ReadInfo, 0x03, {34}, {0}},
-        FrameCase{"infoReceiver", 2, ReadInfo, 0x03, {24, 10}, {0, 24}},
-        FrameCase{"keys240Direct", 1, [](CReportChannel& ch) { return ReadTable(ch, 240); }, 0x07,
-                  {56, 56, 56, 56, 16}, {0, 56, 112, 168, 224}},
-        FrameCase{"keys240Receiver", 2, [](CReportChannel& ch) { return ReadTable(ch, 240); }, 0x07,
-                  {24, 24, 24, 24, 24, 24, 24, 24, 24, 24}, {0, 24, 48, 72, 96, 120, 144, 168, 192, 216}},
-        FrameCase{"keys512Direct", 1,
-                  [](CReportChannel& ch) { return report::WriteKeyTable(ch, kData512.data(), 512, 0); },
-                  0x09, {56, 56, 56, 56, 56, 56, 56, 56, 56, 8},
-                  {0, 56, 112, 168, 224, 280, 336, 392, 448, 504}},
-        FrameCase{"keyMapDirect", 1,
-                  [](CReportChannel& ch) {
-                      ch.SetBlobSize(342);
-                      uint8_t map[114];
-                      return report::ReadKeyMap(ch, map, sizeof map);
-                  },
-                  0x1B, {56, 56, 2}, {0, 56, 112}},
-        FrameCase{"readBlockAt", 1,
-                  [](CReportChannel& ch) {
-                      uint8_t b[30];
-                      return report::ReadBlock(ch, 58, b, sizeof b);
-                  },
-                  0x05, {30}, {58}},
-        FrameCase{"writeBlockReceiver", 2,
-                  [](CReportChannel& ch) { return report::WriteBlock(ch, 128, kData512.data(), 66); },
-                  0x06, {24, 24, 18}, {128, 152, 176}},
-        FrameCase{"readPage", 1,
-                  [](CReportChannel& ch) {
-                      uint8_t b[100];
-                      return report::ReadPage(ch, 2, 512, b, sizeof b);
-                  },
-                  0x0A, {56, 44}, {1024, 1080}},
-        FrameCase{"writePage", 2,
-                  [](CReportChannel& ch) { return report::WritePage(ch, 1, 512, kData512.data(), 30); },
-                  0x0B, {24, 6}, {512, 536}},
-        FrameCase{"stream", 1,
-                  [](CReportChannel& ch) { return report::StreamLeds(ch, kData512.data(), 120); },
-                  0x12, {56, 56, 8}, {0, 56, 112}},
-        FrameCase{"macro", 1,
-                  [](CReportChannel& ch) { return report::WriteMacroData(ch, kData512.data(), 60); },
-                  0x15, {56, 4}, {0, 56}},
-        FrameCase{"fixedChunksReceiver", 2,
-                  [](CReportChannel& ch) { return report::WriteFixedChunks(ch, kData512.data(), 120); },
-                  0x17, {56, 56, 8}, {0, 56, 112}},
-        FrameCase{"readShort", 1,
-                  [](CReportChannel& ch) {
-                      uint8_t b[6];
-                      return report::ReadShort(ch, 0, b, sizeof b);
-                  },
-                  0x1A, {6}, {0}}),
+    ::testing::
+        Values(
+            FrameCase{"begin",
+                      1,
+                      [](CReportChannel& ch) { return report::SendBegin(ch); },
+                      0x01,
+                      {0},
+                      {0}},
+            FrameCase{
+                "end", 1, [](CReportChannel& ch) { return report::SendEnd(ch); }, 0x02, {0}, {0}},
+            FrameCase{"lighting",
+                      1,
+                      [](CReportChannel& ch) { return report::SendLightingControl(ch); },
+                      0x1C,
+                      {0},
+                      {0}},
+            FrameCase{"infoDirect", 1, ReadInfo, 0x03, {34}, {0}},
+            FrameCase{"infoReceiver", 2, ReadInfo, 0x03, {24, 10}, {0, 24}},
+            FrameCase{"keys240Direct",
+                      1,
+                      [](CReportChannel& ch) { return ReadTable(ch, 240); },
+                      0x07,
+                      {56, 56, 56, 56, 16},
+                      {0, 56, 112, 168, 224}},
+            FrameCase{"keys240Receiver",
+                      2,
+                      [](CReportChannel& ch) { return ReadTable(ch, 240); },
+                      0x07,
+                      {24, 24, 24, 24, 24, 24, 24, 24, 24, 24},
+                      {0, 24, 48, 72, 96, 120, 144, 168, 192, 216}},
+            FrameCase{"keys512Direct",
+                      1,
+                      [](CReportChannel& ch) {
+                          return report::WriteKeyTable(ch, kData512.data(), 512, 0);
+                      },
+                      0x09,
+                      {56, 56, 56, 56, 56, 56, 56, 56, 56, 8},
+                      {0, 56, 112, 168, 224, 280, 336, 392, 448, 504}},
+            FrameCase{"keyMapDirect",
+                      1,
+                      [](CReportChannel& ch) {
+                          ch.SetBlobSize(342);
+                          uint8_t map[114];
+                          return report::ReadKeyMap(ch, map, sizeof map);
+                      },
+                      0x1B,
+                      {56, 56, 2},
+                      {0, 56, 112}},
+            FrameCase{"readBlockAt",
+                      1,
+                      [](CReportChannel& ch) {
+                          uint8_t b[30];
+                          return report::ReadBlock(ch, 58, b, sizeof b);
+                      },
+                      0x05,
+                      {30},
+                      {58}},
+            FrameCase{
+                "writeBlockReceiver",
+                2,
+                [](CReportChannel& ch) { return report::WriteBlock(ch, 128, kData512.data(), 66); },
+                0x06,
+                {24, 24, 18},
+                {128, 152, 176}},
+            FrameCase{"readPage",
+                      1,
+                      [](CReportChannel& ch) {
+                          uint8_t b[100];
+                          return report::ReadPage(ch, 2, 512, b, sizeof b);
+                      },
+                      0x0A,
+                      {56, 44},
+                      {1024, 1080}},
+            FrameCase{"writePage",
+                      2,
+                      [](CReportChannel& ch) {
+                          return report::WritePage(ch, 1, 512, kData512.data(), 30);
+                      },
+                      0x0B,
+                      {24, 6},
+                      {512, 536}},
+            FrameCase{
+                "stream",
+                1,
+                [](CReportChannel& ch) { return report::StreamLeds(ch, kData512.data(), 120); },
+                0x12,
+                {56, 56, 8},
+                {0, 56, 112}},
+            FrameCase{
+                "macro",
+                1,
+                [](CReportChannel& ch) { return report::WriteMacroData(ch, kData512.data(), 60); },
+                0x15,
+                {56, 4},
+                {0, 56}},
+            FrameCase{"fixedChunksReceiver",
+                      2,
+                      [](CReportChannel& ch) {
+                          return report::WriteFixedChunks(ch, kData512.data(), 120);
+                      },
+                      0x17,
+                      {56, 56, 8},
+                      {0, 56, 112}},
+            FrameCase{
+                "readShort",
+                1,
+                [](CReportChannel& ch) {
+                    uint8_t b[6];
+                    return report::ReadShort(ch, 0, b, sizeof b);
+                },
+                0x1A,
+                {6},
+                {0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportBuilders, ReceiverKeyTableOf512TakesTwentyTwoReports) {

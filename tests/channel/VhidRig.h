@@ -3,8 +3,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "vdev/VirtualDeviceSet.h"
 #include "vdev/VirtualProducts.h"
@@ -17,7 +20,12 @@ public:
         firmware = dynamic_cast<CommandSetFirmware*>(m_devices.Firmware(name));
         server = m_devices.Servers(name).back();
         // An unplug fault takes the interface away the way pulling the cable would.
-        if (firmware) firmware->SetUnplugHandler([this] { server->Unplug(); });
+        if (firmware) {
+            firmware->SetUnplugHandler([this] {
+                server->Unplug();
+                faultUnplugged = true;
+            });
+        }
         plugged = m_devices.Plug(name);
     }
     ~VhidRig() {
@@ -25,7 +33,13 @@ public:
         m_devices.UnplugAll();
         ::rmdir(m_devices.Directory().c_str());
     }
-    bool Replug() { return server->Plug(); }
+    // After an unplug fault: waits until the firmware's unplug has finished, then plugs again.
+    bool Replug() {
+        for (int i = 0; i < 2000 && !faultUnplugged; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return faultUnplugged && server->Plug();
+    }
 
     // collection 0: the single-collection headset path (no "&col").
     std::string Path(int collection) const {
@@ -40,12 +54,17 @@ public:
         }
         return path;
     }
-    std::string CommandPath() const { return Path(m_product->interfaces.back().number == 3 ? 0 : 4); }
-    std::string ConsumerPath() const { return Path(m_product->interfaces.back().number == 3 ? 0 : 3); }
+    std::string CommandPath() const {
+        return Path(m_product->interfaces.back().number == 3 ? 0 : 4);
+    }
+    std::string ConsumerPath() const {
+        return Path(m_product->interfaces.back().number == 3 ? 0 : 3);
+    }
 
     CommandSetFirmware* firmware = nullptr;
     VhidServer* server = nullptr;
     bool plugged = false;
+    std::atomic<bool> faultUnplugged{false};
 
 private:
     static std::string MakeDirectory() {

@@ -61,10 +61,11 @@ TEST(Firmware, FactoryGivesEachProductItsModel) {
         uint8_t iface;
         const char* model;  // nullptr: no command set
     };
-    for (const Case& c : {Case{0x320F, 0x50C0, 1, "keyboard"}, Case{0x320F, 0x50C1, 1, "keyboard-receiver"},
-                          Case{0x320F, 0x7070, 1, "mouse"}, Case{0x320F, 0x221D, 1, "mouse-receiver"},
-                          Case{0x320F, 0x1004, 1, "mousepad"}, Case{0x0C76, 0x1630, 3, "headset"},
-                          Case{0x320F, 0x50C0, 0, nullptr}, Case{0x1234, 0x50C0, 1, nullptr}}) {
+    for (const Case& c :
+         {Case{0x320F, 0x50C0, 1, "keyboard"}, Case{0x320F, 0x50C1, 1, "keyboard-receiver"},
+          Case{0x320F, 0x7070, 1, "mouse"}, Case{0x320F, 0x221D, 1, "mouse-receiver"},
+          Case{0x320F, 0x1004, 1, "mousepad"}, Case{0x0C76, 0x1630, 3, "headset"},
+          Case{0x320F, 0x50C0, 0, nullptr}, Case{0x1234, 0x50C0, 1, nullptr}}) {
         auto fw = MakeFirmware(c.vid, c.pid, c.iface);
         auto* cs = dynamic_cast<CommandSetFirmware*>(fw.get());
         if (!c.model) {
@@ -92,8 +93,8 @@ TEST(Firmware, KeyboardKeyTableHoldsEveryKeyOnceInItsOwnOrder) {
             ++inUiOrder;
         }
     }
-    EXPECT_EQ(codes.size(), n);       // distinct codes
-    EXPECT_LT(inUiOrder, n / 4);      // really shuffled
+    EXPECT_EQ(codes.size(), n);   // distinct codes
+    EXPECT_LT(inUiOrder, n / 4);  // really shuffled
     // LED positions are a permutation of 0..n-1.
     std::set<uint8_t> leds(fw.Model().ledTable.begin(), fw.Model().ledTable.begin() + n);
     EXPECT_EQ(leds.size(), n);
@@ -108,15 +109,15 @@ TEST(Firmware, RefusesWhatItCannotDo) {
     };
     Bytes badSum = Frame(0x05, 4, 0);
     badSum[1] ^= 0x55;
-    for (const Case& c : {Case{Frame(0x05, 30, 240), 0xFF},   // past the settings space
-                          Case{Frame(0x06, 57, 0), 0xFF},     // longer than a report carries
-                          Case{Frame(0x09, 56, 512), 0xFF},   // a second key-table bank
-                          Case{Frame(0x42, 0, 0), 0xFF},      // unknown command
-                          Case{badSum, 0xFE},
-                          Case{Frame(0x05, 30, 226), 0x00}}) {
+    for (const Case& c : {Case{Frame(0x05, 30, 240), 0xFF},  // past the settings space
+                          Case{Frame(0x06, 57, 0), 0xFF},    // longer than a report carries
+                          Case{Frame(0x09, 56, 512), 0xFF},  // a second key-table bank
+                          Case{Frame(0x42, 0, 0), 0xFF},     // unknown command
+                          Case{badSum, 0xFE}, Case{Frame(0x05, 30, 226), 0x00}}) {
         const Bytes reply = Ask(fw, c.frame);
         ASSERT_EQ(reply.size(), 64u);
-        EXPECT_EQ(reply[7], c.status) << int(c.frame[3]) << " @" << int(c.frame[5] | c.frame[6] << 8);
+        EXPECT_EQ(reply[7], c.status)
+            << int(c.frame[3]) << " @" << int(c.frame[5] | c.frame[6] << 8);
     }
     // Nothing a refused write carried was stored.
     EXPECT_EQ(fw.Settings()[0], 0);
@@ -181,11 +182,11 @@ TEST(Firmware, FaultsStrikeTheChosenFramesAndWearOff) {
     fault.skipFrames = 1;
     fault.count = 2;
     fw.InjectFault(fault);
-    EXPECT_EQ(Ask(fw, Frame(0x05, 1, 0))[7], 0);     // other command
-    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0);     // skipped
+    EXPECT_EQ(Ask(fw, Frame(0x05, 1, 0))[7], 0);  // other command
+    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0);  // skipped
     EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0xFE);
     EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0xFE);
-    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0);     // worn off
+    EXPECT_EQ(Ask(fw, Frame(0x06, 1, 0))[7], 0);  // worn off
     EXPECT_EQ(fw.ArmedFault().kind, FirmwareFaultKind::None);
 
     fw.InjectFault({FirmwareFaultKind::NoReply});

@@ -70,7 +70,7 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = "usage: event DEVICE USAGE";
         } else {
             out = device->RaiseEvent(static_cast<uint16_t>(v)) ? "event sent"
-                                                                : "dropped: device is off";
+                                                               : "dropped: device is off";
         }
     } else if (command == "wireless") {
         if (words.size() < 3 || (words[2] != "on" && words[2] != "off")) {
@@ -97,17 +97,18 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
         if (ok) fault.kind = *kind;
         for (size_t i = 3; ok && i < words.size(); ++i) ok = ParseFaultOption(words[i], &fault);
         if (!ok) {
-            out = "usage: fault DEVICE none|noreply|late|wrongcmd|status-ff|status-fe|unplug "
-                  "[count=N|always] [cmd=0xNN] [skip=N] [delay=MS]";
+            out =
+                "usage: fault DEVICE none|noreply|late|wrongcmd|status-ff|status-fe|unplug "
+                "[count=N|always] [cmd=0xNN] [skip=N] [delay=MS]";
         } else {
             device->InjectFault(fault);
             out = std::string("fault ") + FaultKindName(fault.kind) + " armed";
         }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
-        out = device->Log().SetFile(path) ? (path.empty() ? "frame log file closed"
-                                                          : "logging frames to " + path)
-                                          : "cannot open " + path;
+        out = device->Log().SetFile(path)
+                  ? (path.empty() ? "frame log file closed" : "logging frames to " + path)
+                  : "cannot open " + path;
     }
     return true;
 }

@@ -44,7 +44,9 @@ void SyncEvent::RemoveWaiter(Waiter* waiter) {
     m_waiters.erase(std::remove(m_waiters.begin(), m_waiters.end(), waiter), m_waiters.end());
 }
 
-bool SyncEvent::Wait(int timeoutMs) { return WaitAny({this}, timeoutMs) == 0; }
+bool SyncEvent::Wait(int timeoutMs) {
+    return WaitAny({this}, timeoutMs) == 0;
+}
 
 int SyncEvent::WaitAny(const std::vector<SyncEvent*>& events, int timeoutMs) {
     using Clock = std::chrono::steady_clock;

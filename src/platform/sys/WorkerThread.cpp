@@ -2,7 +2,9 @@
 
 #include "platform/sys/Trace.h"
 
-WorkerThread::~WorkerThread() { Stop(1000); }
+WorkerThread::~WorkerThread() {
+    Stop(1000);
+}
 
 void WorkerThread::Start(Body body) {
     Stop(1000);

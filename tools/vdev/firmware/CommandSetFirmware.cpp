@@ -40,7 +40,9 @@ void Seal(std::vector<uint8_t>& reply) {
     reply[2] = static_cast<uint8_t>(sum >> 8);
 }
 
-size_t Offset(const uint8_t* frame) { return frame[5] | (frame[6] << 8); }
+size_t Offset(const uint8_t* frame) {
+    return frame[5] | (frame[6] << 8);
+}
 
 }  // namespace
 
@@ -190,7 +192,9 @@ std::vector<uint8_t> CommandSetFirmware::Answer(const uint8_t* request) {
         case report::kCmdReadPage:
         case report::kCmdReadShort: {
             const std::vector<uint8_t>* region = RegionFor(command);
-            if (region->empty() || length > report::kPayloadSize || offset + length > region->size()) return refuse();
+            if (region->empty() || length > report::kPayloadSize ||
+                offset + length > region->size())
+                return refuse();
             std::memcpy(&reply[kPayload], region->data() + offset, length);
             break;
         }
@@ -201,7 +205,9 @@ std::vector<uint8_t> CommandSetFirmware::Answer(const uint8_t* request) {
         case report::kCmdWriteMacro:
         case report::kCmdWriteFixedChunks: {
             std::vector<uint8_t>* region = RegionFor(command);
-            if (region->empty() || length > report::kPayloadSize || offset + length > region->size()) return refuse();
+            if (region->empty() || length > report::kPayloadSize ||
+                offset + length > region->size())
+                return refuse();
             std::memcpy(region->data() + offset, request + kPayload, length);
             break;
         }

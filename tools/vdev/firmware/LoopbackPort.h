@@ -14,7 +14,8 @@
 
 class LoopbackPort final : public ReportPort {
 public:
-    LoopbackPort(VirtualFirmware& firmware, uint8_t reportId) : m_firmware(firmware), m_id(reportId) {
+    LoopbackPort(VirtualFirmware& firmware, uint8_t reportId)
+        : m_firmware(firmware), m_id(reportId) {
         m_firmware.SetEmitter([this](const uint8_t* data, size_t length) {
             if (length == 0 || data[0] != m_id) return;
             std::lock_guard<std::mutex> lock(m_lock);

@@ -97,11 +97,11 @@ ProductModel MouseModel(bool receiver) {
     m.deviceInfo[0] = 0x01;
     m.deviceInfo[1] = 0x02;
     m.deviceInfo[5] = static_cast<uint8_t>(n);
-    m.deviceInfo[6] = 8;                    // macro memory: 8 x 128 bytes
-    Put16(&m.deviceInfo[9], 0x3325);        // sensor
-    m.deviceInfo[11] = 50;                  // DPI per stage value
-    Put16(&m.deviceInfo[12], 520);          // largest stage value
-    Put16(&m.deviceInfo[14], 100);          // DPI of stage value 0
+    m.deviceInfo[6] = 8;              // macro memory: 8 x 128 bytes
+    Put16(&m.deviceInfo[9], 0x3325);  // sensor
+    m.deviceInfo[11] = 50;            // DPI per stage value
+    Put16(&m.deviceInfo[12], 520);    // largest stage value
+    Put16(&m.deviceInfo[14], 100);    // DPI of stage value 0
 
     m.settings.assign(4 * 128, 0);
     for (int profile = 0; profile < 4; ++profile) {
