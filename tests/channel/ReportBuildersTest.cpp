@@ -249,6 +249,16 @@ TEST(ReportBuilders, ClosedChannelSendsNothing) {
     EXPECT_TRUE(rig.Sent().empty());
 }
 
+TEST(ReportBuilders, TransfersPastTheOffsetRangeAreRefusedBeforeAnyIo) {
+    ChannelRig rig(KeyboardModel(false));
+    uint8_t buffer[600] = {};
+    // Page 127 of 512 bytes ends exactly at 0x10000; one byte more would wrap to address 0.
+    EXPECT_EQ(report::ReadPage(rig.channel, 128, 512, buffer, 1), report::kNoReply);
+    EXPECT_EQ(report::WriteBlock(rig.channel, 0xFFF0, buffer, 17), report::kNoReply);
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_EQ(report::WriteBlock(rig.channel, 0xFFF0, buffer, 16), report::kStatusRefusedResult);
+}
+
 TEST(ReportBuilders, BlobSizeAbove512IsRefusedAndKept) {
     CReportChannel channel;
     EXPECT_EQ(channel.BlobSize(), 512);
