@@ -15,17 +15,9 @@
 
 #include <json/json.h>
 
-namespace {
+#include "platform/sys/HexText.h"
 
-std::string ToHex(const std::vector<uint8_t>& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
+namespace {
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
     std::string temporary = path + ".tmp";
@@ -84,7 +76,7 @@ std::string VhidServer::SidecarJson() const {
     root["manufacturer"] = m_info.manufacturer;
     root["product"] = m_info.product;
     root["serial"] = m_info.serial;
-    root["report_descriptor"] = ToHex(m_info.descriptor);
+    root["report_descriptor"] = HexText(m_info.descriptor);
     Json::StreamWriterBuilder writer;
     return Json::writeString(writer, root) + "\n";
 }

@@ -8,10 +8,6 @@ namespace {
 
 constexpr int kWheel = kWheelLength;
 
-int Wrap(int value, int limit) {
-    value %= limit;
-    return value < 0 ? value + limit : value;
-}
 
 }  // namespace
 
@@ -105,7 +101,7 @@ void CLightPreview::AdvanceColourIndex() {
 }
 
 Rgb CLightPreview::EffectColour(int wheelIndex) const {
-    return m_settings.multicolour ? ColourWheel()[Wrap(wheelIndex, kWheel)] : m_settings.colour;
+    return m_settings.multicolour ? ColourWheel()[WrapIndex(wheelIndex, kWheel)] : m_settings.colour;
 }
 
 void CLightPreview::StepBreathing(bool fourColours) {
@@ -174,7 +170,7 @@ void CLightPreview::StepSequence(uint32_t nowMs) {
                                static_cast<uint8_t>(BreathCurve()[m_phase] * level >> 8)));
             break;
         case 4:
-            if (advance) m_phase = Wrap(m_phase + (step.direction ? 1 : -1), kWheel);
+            if (advance) m_phase = WrapIndex(m_phase + (step.direction ? 1 : -1), kWheel);
             Fill(LedColour::Of(ColourWheel()[m_phase], level));
             break;
         case 5:

@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kWheel = kWheelLength;
 
-int Wrap(int value, int limit) {
-    value %= limit;
-    return value < 0 ? value + limit : value;
-}
 
 int CellIndex(int column, int row) { return column * kMatrixRows + row; }
 
@@ -154,7 +150,7 @@ void CLightPreview::StepWave(bool radial, bool band) {
     }
     m_phase = (m_phase + 6) % kWheel;
     ForEachKey([&](int key, int c, int r) {
-        int hue = Wrap(m_phase + WavePosition(c, r, direction), kWheel);
+        int hue = WrapIndex(m_phase + WavePosition(c, r, direction), kWheel);
         if (m_settings.multicolour) {
             SetKey(key, LedColour::Of(ColourWheel()[hue], level));
         } else {
@@ -215,7 +211,7 @@ void CLightPreview::StepColumnBreath() {
     const uint8_t level = BrightnessLevel(m_settings.brightness);
     AdvancePhase(kBreathLength);
     ForEachKey([&](int key, int c, int) {
-        uint8_t breath = BreathCurve()[Wrap(m_phase + c * 6, kBreathLength)];
+        uint8_t breath = BreathCurve()[WrapIndex(m_phase + c * 6, kBreathLength)];
         SetKey(key, LedColour::Of(EffectColour(c * 8), static_cast<uint8_t>(breath * level >> 8)));
     });
 }
@@ -227,7 +223,7 @@ void CLightPreview::StepSnake() {
     AdvancePhase(kCells);
     std::fill(m_frame.begin(), m_frame.end(), LedColour{});
     for (int t = 0; t < 10; ++t) {
-        int cell = Wrap(m_settings.direction ? m_phase - t : m_phase + t, kCells);
+        int cell = WrapIndex(m_settings.direction ? m_phase - t : m_phase + t, kCells);
         int row = cell / kMatrixColumns, column = cell % kMatrixColumns;
         if (row % 2) column = kMatrixColumns - 1 - column;
         uint8_t key = MatrixKey(column, row);
@@ -272,7 +268,7 @@ void CLightPreview::StepAudioBars() {
         int fromBottom = kMatrixRows - 1 - r;
         int columnHeight = std::max(0, height - std::abs(c - kMatrixColumns / 2) / 4);
         bool lit = fromBottom < columnHeight;
-        SetKey(key, LedColour::Of(ColourWheel()[Wrap(fromBottom * 28, kWheel)], lit ? level : 0));
+        SetKey(key, LedColour::Of(ColourWheel()[WrapIndex(fromBottom * 28, kWheel)], lit ? level : 0));
     });
 }
 
@@ -281,6 +277,6 @@ void CLightPreview::StepHostRainbow() {
     m_phase = (m_phase + 4) % kWheel;
     const int direction = m_settings.direction == 3 ? 3 : 2;
     ForEachKey([&](int key, int c, int r) {
-        SetKey(key, LedColour::Of(ColourWheel()[Wrap(m_phase + WavePosition(c, r, direction), kWheel)], level));
+        SetKey(key, LedColour::Of(ColourWheel()[WrapIndex(m_phase + WavePosition(c, r, direction), kWheel)], level));
     });
 }

@@ -15,6 +15,12 @@ constexpr int kMatrixRows = 6;
 constexpr uint8_t kNoKey = 170;
 constexpr int kUiKeyCount = 170;
 
+// value modulo limit, never negative: phases and wheel positions wrap both ways.
+inline int WrapIndex(int value, int limit) {
+    value %= limit;
+    return value < 0 ? value + limit : value;
+}
+
 // Brightness level of brightness 0-4 (out-of-range brightness is clamped).
 uint8_t BrightnessLevel(int brightness);
 // Ticks between two preview steps of an effect at a speed (0-4, 4 fastest).
