@@ -1,25 +1,26 @@
 #include "device/DeviceCatalogue.h"
 
-int FindInterfaceRow(uint16_t vendorId, uint16_t productId, uint16_t deviceType, uint16_t role) {
-    const auto& rows = InterfaceCatalogue();
+namespace {
+// First row with the four key values, -1 when none: both tables are keyed alike.
+template <typename Row>
+int FindRow(const std::vector<Row>& rows, uint16_t vendorId, uint16_t productId,
+            uint16_t deviceType, uint16_t role) {
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[i];
+        const Row& r = rows[i];
         if (r.vendorId == vendorId && r.productId == productId && r.deviceType == deviceType &&
             r.role == role)
             return static_cast<int>(i);
     }
     return -1;
 }
+}  // namespace
+
+int FindInterfaceRow(uint16_t vendorId, uint16_t productId, uint16_t deviceType, uint16_t role) {
+    return FindRow(InterfaceCatalogue(), vendorId, productId, deviceType, role);
+}
 
 int FindDeviceKindRow(uint16_t vendorId, uint16_t productId, uint16_t deviceType, uint16_t role) {
-    const auto& rows = DeviceKindTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[i];
-        if (r.vendorId == vendorId && r.productId == productId && r.deviceType == deviceType &&
-            r.role == role)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return FindRow(DeviceKindTable(), vendorId, productId, deviceType, role);
 }
 
 DeviceKind KindOfDeviceType(uint16_t deviceType) {

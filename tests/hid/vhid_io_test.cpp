@@ -157,6 +157,8 @@ TEST(VhidSidecar, RejectsMissingAndMistypedMembers) {
     };
     const std::vector<std::string> bad = {
         "", "[]", "{", "null",
+        std::string(5000, '['),                                  // nesting the reader throws on
+        with("12815", "18446744073709551615"),                   // beyond any integer we take
         with(R"("vendor_id":12815,)", ""),                       // missing
         with("12815", R"("12815")"),                             // text instead of number
         with("12815", "70000"),                                  // out of range

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/HexText.h"
+
 class DescriptorBuilder {
 public:
     DescriptorBuilder& UsagePage(uint32_t page) { return Item(0x04, page); }
@@ -34,15 +36,7 @@ public:
     }
 
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-    std::string Hex() const {
-        static const char digits[] = "0123456789abcdef";
-        std::string out;
-        for (uint8_t b : m_bytes) {
-            out.push_back(digits[b >> 4]);
-            out.push_back(digits[b & 15]);
-        }
-        return out;
-    }
+    std::string Hex() const { return HexText(m_bytes); }
 
 private:
     // Shortest encoding of an unsigned item value.

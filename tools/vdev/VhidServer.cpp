@@ -15,17 +15,9 @@
 
 #include <json/json.h>
 
-namespace {
+#include "platform/sys/HexText.h"
 
-std::string ToHex(const std::vector<uint8_t>& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
+namespace {
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
     std::string temporary = path + ".tmp";
@@ -69,7 +61,7 @@ VhidServer::VhidServer(std::string directory, std::string baseName, VhidInterfac
 
 VhidServer::~VhidServer() {
     Unplug();
-    if (m_thread.joinable()) m_thread.join();
+    ReleaseLoop();
     if (m_firmware) m_firmware->SetEmitter(nullptr);
 }
 
@@ -84,14 +76,14 @@ std::string VhidServer::SidecarJson() const {
     root["manufacturer"] = m_info.manufacturer;
     root["product"] = m_info.product;
     root["serial"] = m_info.serial;
-    root["report_descriptor"] = ToHex(m_info.descriptor);
+    root["report_descriptor"] = HexText(m_info.descriptor);
     Json::StreamWriterBuilder writer;
     return Json::writeString(writer, root) + "\n";
 }
 
 bool VhidServer::Plug() {
     if (m_plugged.load()) return true;
-    if (m_thread.joinable()) m_thread.join();  // a previous unplug from the firmware
+    ReleaseLoop();  // a previous unplug from the firmware left its thread to be joined
     if (!MakeDirectories(m_directory)) return false;
     const std::string base = m_directory + "/" + m_baseName;
     if (!WriteFileAtomically(base + ".json", SidecarJson())) return false;
@@ -148,8 +140,9 @@ void VhidServer::Unplug() {
     ::unlink((base + ".sock").c_str());
     uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(m_stopFd, &one, sizeof one);
-    // From the firmware the loop is this very thread: it ends when the handler returns.
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+    // From the firmware the loop is this very thread: it ends when the handler returns and is
+    // joined by the next Plug or the destructor.
+    if (m_thread.get_id() != std::this_thread::get_id()) ReleaseLoop();
     CloseConnections();
     ::unlink((base + ".json").c_str());
 }
@@ -217,6 +210,10 @@ void VhidServer::Loop() {
         }
     }
     CloseConnections();
+}
+
+void VhidServer::ReleaseLoop() {
+    if (m_thread.joinable()) m_thread.join();
     for (int* fd : {&m_listenFd, &m_epollFd, &m_stopFd})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
 }

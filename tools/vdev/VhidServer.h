@@ -47,6 +47,7 @@ public:
 private:
     void Loop();
     void CloseConnections();
+    void ReleaseLoop();
     void RemoveFiles();
 
     std::string m_directory, m_baseName;

@@ -139,13 +139,18 @@ bool CHidInterface::Reopen() {
     m_interfaceNumber = HidPathInterface(m_path);
     m_collectionNumber = collection;
     m_descriptor = std::move(descriptor);
-    m_io.store(std::move(io));
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    m_io = std::move(io);
     return true;
 }
 
 void CHidInterface::ReleaseOpen() {
     // Take the open away first, then wake whoever still waits on it.
-    std::shared_ptr<HidOpenIo> io = m_io.exchange(nullptr);
+    std::shared_ptr<HidOpenIo> io;
+    {
+        std::lock_guard<std::mutex> lock(m_ioLock);
+        io.swap(m_io);
+    }
     if (io) {
         uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(io->cancelFd, &one, sizeof one);
@@ -162,12 +167,17 @@ void CHidInterface::ReleaseOpen() {
 
 void CHidInterface::Close() { ReleaseOpen(); }
 
-bool CHidInterface::IsOpen() const { return m_io.load() != nullptr; }
+std::shared_ptr<HidOpenIo> CHidInterface::LoadIo() const {
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    return m_io;
+}
+
+bool CHidInterface::IsOpen() const { return LoadIo() != nullptr; }
 
 bool CHidInterface::Read(uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs) {
     PendingMark pending(m_readPending);
     if (transferred) *transferred = 0;
-    std::shared_ptr<HidOpenIo> io = m_io.load();
+    std::shared_ptr<HidOpenIo> io = LoadIo();
     if (!io || !buffer || length == 0) return false;
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -200,7 +210,7 @@ bool CHidInterface::Read(uint8_t* buffer, size_t length, size_t* transferred, in
 bool CHidInterface::Write(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs) {
     PendingMark pending(m_writePending);
     if (transferred) *transferred = 0;
-    std::shared_ptr<HidOpenIo> io = m_io.load();
+    std::shared_ptr<HidOpenIo> io = LoadIo();
     if (!io || !buffer || length == 0) return false;
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));

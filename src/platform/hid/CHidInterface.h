@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,10 @@ private:
     // The open file or socket. Shared with a Read or Write in progress, so a Close from
     // another thread never pulls the descriptor from under it; the waiter is woken through the
     // open's cancel event and the descriptor is closed when the last user lets go.
-    std::atomic<std::shared_ptr<HidOpenIo>> m_io;
+    // The lock guards the pointer only, never the I/O itself.
+    std::shared_ptr<HidOpenIo> LoadIo() const;
+    mutable std::mutex m_ioLock;
+    std::shared_ptr<HidOpenIo> m_io;
     std::string m_path;
 
     std::unique_ptr<HidDescriptor> m_descriptor;

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -166,14 +168,20 @@ bool ParseVhidSidecar(const std::string& json, HidNodeInfo* info) {
     Json::Value root;
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
+    builder["stackLimit"] = 32;  // a sidecar is flat; deep nesting is an attack, not data
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isObject())
+    // The JSON library reports some malformed input (nesting too deep) by throwing.
+    try {
+        if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) return false;
+    } catch (const std::exception&) {
         return false;
+    }
+    if (!root.isObject()) return false;
     auto number = [&](const char* key, uint32_t max, uint32_t* out) {
         const Json::Value& v = root[key];
-        if (!v.isIntegral() || v.asLargestInt() < 0 || v.asLargestInt() > max) return false;
-        *out = static_cast<uint32_t>(v.asLargestInt());
+        if (!v.isInt64() || v.asInt64() < 0 || v.asInt64() > max) return false;
+        *out = static_cast<uint32_t>(v.asInt64());
         return true;
     };
     uint32_t vendor, product, interface, version;
