@@ -1,6 +1,7 @@
 #include "vdev/VirtualDeviceSet.h"
 
 #include "vdev/FirmwareFactory.h"
+#include "vdev/firmware/CommandSetFirmware.h"
 
 VirtualDeviceSet::VirtualDeviceSet(std::string directory) : m_directory(std::move(directory)) {}
 
@@ -26,6 +27,17 @@ VirtualDeviceSet::Device* VirtualDeviceSet::Get(const std::string& name) {
             device.servers.push_back(std::make_unique<VhidServer>(
                 m_directory, name + "-if" + std::to_string(iface.number), std::move(info),
                 device.firmware.back().get()));
+        }
+        // An unplug fault pulls the whole device out, as a cable pulled mid-transfer does.
+        std::vector<VhidServer*> servers;
+        for (auto& server : device.servers) servers.push_back(server.get());
+        for (auto& firmware : device.firmware) {
+            auto* commandSet = dynamic_cast<CommandSetFirmware*>(firmware.get());
+            if (!commandSet) continue;
+            commandSet->SetUnplugHandler([servers] {
+                for (VhidServer* server : servers) server->Unplug();
+            });
+            if (!m_logPath.empty()) commandSet->Log().SetFile(m_logPath);
         }
     }
     return &device;
@@ -63,6 +75,16 @@ VirtualFirmware* VirtualDeviceSet::Firmware(const std::string& name) {
     Device* device = Get(name);
     if (!device || device->firmware.empty()) return nullptr;
     return device->firmware.back().get();  // the command interface comes last
+}
+
+bool VirtualDeviceSet::SetFrameLogFile(const std::string& path) {
+    m_logPath = path;
+    bool ok = true;
+    for (auto& [name, device] : m_devices)
+        for (auto& firmware : device.firmware)
+            if (auto* commandSet = dynamic_cast<CommandSetFirmware*>(firmware.get()))
+                ok = commandSet->Log().SetFile(path) && ok;
+    return ok;
 }
 
 std::vector<VhidServer*> VirtualDeviceSet::Servers(const std::string& name) {

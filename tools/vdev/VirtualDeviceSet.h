@@ -23,6 +23,8 @@ public:
     // The firmware of a product's interface that carries its command collection (or its only
     // HID interface); null for an unknown name.
     VirtualFirmware* Firmware(const std::string& name);
+    // Appends every frame any device receives or sends to `path` (empty: stop).
+    bool SetFrameLogFile(const std::string& path);
     // The servers of a product, in interface order.
     std::vector<VhidServer*> Servers(const std::string& name);
     const std::string& Directory() const { return m_directory; }
@@ -36,5 +38,6 @@ private:
     Device* Get(const std::string& name);
 
     std::string m_directory;
+    std::string m_logPath;
     std::map<std::string, Device> m_devices;
 };

@@ -23,7 +23,7 @@ void Say(const std::string& line) {
 }
 
 void PrintUsage() {
-    Say("usage: tarvix-vdev [--dir DIR] [--all | DEVICE...]");
+    Say("usage: tarvix-vdev [--dir DIR] [--log FILE] [--all | DEVICE...]");
     std::string names;
     for (const auto& p : VirtualProducts()) names += " " + p.name;
     Say("devices:" + names);
@@ -93,10 +93,13 @@ bool Execute(VirtualDeviceSet& devices, const std::string& line) {
 int main(int argc, char** argv) {
     std::string directory = VhidDirectory();
     std::vector<std::string> initial;
+    std::string logPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--dir" && i + 1 < argc) {
             directory = argv[++i];
+        } else if (arg == "--log" && i + 1 < argc) {
+            logPath = argv[++i];
         } else if (arg == "--all") {
             initial = AllNames();
         } else if (arg == "-h" || arg == "--help") {
@@ -122,6 +125,10 @@ int main(int argc, char** argv) {
 
     VirtualDeviceSet devices(directory);
     Say("vhid directory " + directory);
+    if (!logPath.empty() && !devices.SetFrameLogFile(logPath)) {
+        std::fprintf(stderr, "tarvix-vdev: cannot write the frame log %s\n", logPath.c_str());
+        return 1;
+    }
     for (const auto& name : initial) Execute(devices, "plug " + name);
 
     std::mutex consoleLock;
