@@ -15,7 +15,8 @@ namespace {
 
 struct Fixture {
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvix-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarvix-bench-XXXXXX").string();
         folder = std::string(mkdtemp(pattern.data())) + "/";
         kb.SetDefaultProfilePath(PROGRAM_DATA_DIR "/DefaultData/keyboard.Json");
         kb.SetProfilePath(folder + "profile.Json");
@@ -38,7 +39,8 @@ void BM_SaveKeyboardProfile(benchmark::State& state) {
         if (!f.kb.SaveCurrent()) state.SkipWithError("save failed");
         ++round;
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(f.kb.GetProfilePath()));
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(f.kb.GetProfilePath()));
 }
 BENCHMARK(BM_SaveKeyboardProfile)->Unit(benchmark::kMillisecond);
 

@@ -61,9 +61,9 @@ void ExerciseHeadset(const Json::Value& device) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Json::Value file = ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size));
-    const Json::Value& device = file.isObject() && file["Device"].isArray() && file["Device"].size() > 0
-                                    ? file["Device"][0]
-                                    : file;
+    const Json::Value& device =
+        file.isObject() && file["Device"].isArray() && file["Device"].size() > 0 ? file["Device"][0]
+                                                                                 : file;
     ExerciseKeyboard(device);
     ExerciseMouse(device);
     ExerciseHeadset(device);

@@ -46,5 +46,4 @@ bool WriteMacroFile(const std::string& folder, const std::string& guid, const st
 // Byte-for-byte copies for export and import.
 bool ExportMacroFile(const std::string& folder, const std::string& guid,
                      const std::string& destination);
-bool ImportMacroFile(const std::string& folder, const std::string& guid,
-                     const std::string& source);
+bool ImportMacroFile(const std::string& folder, const std::string& guid, const std::string& source);

@@ -34,7 +34,9 @@ void WriteKeyList(Json::Value& section, const std::vector<KeyListEntry>& list) {
 
 }  // namespace
 
-bool CBasicProfiledata::SaveCurrent() { return SaveDeviceSection(profilePath_, deviceSection_); }
+bool CBasicProfiledata::SaveCurrent() {
+    return SaveDeviceSection(profilePath_, deviceSection_);
+}
 
 bool CBasicProfiledata::SaveDeviceSection(const std::string& path, const Json::Value& value) {
     if (path.empty()) return false;

@@ -7,9 +7,9 @@ using namespace jsonfields;
 
 namespace {
 
-const char* const kSystemKeys[8] = {"MagicEnable",      "MagicType",       "EqType",
-                                    "CustomEqSeletIndex", "MicInSelect",   "MicInValue",
-                                    "MicMoniterSelect", "MicMoniterValue"};
+const char* const kSystemKeys[8] = {"MagicEnable",        "MagicType",      "EqType",
+                                    "CustomEqSeletIndex", "MicInSelect",    "MicInValue",
+                                    "MicMoniterSelect",   "MicMoniterValue"};
 
 constexpr Json::ArrayIndex kBands = 10;
 

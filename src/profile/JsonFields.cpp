@@ -48,7 +48,9 @@ uint8_t Flag(const Json::Value& v) {
     return Integer(v) != 0 ? 1 : 0;
 }
 
-std::string Text(const Json::Value& v) { return v.isString() ? v.asString() : std::string(); }
+std::string Text(const Json::Value& v) {
+    return v.isString() ? v.asString() : std::string();
+}
 
 Json::Value& AsObject(Json::Value& v) {
     if (!v.isObject()) v = Json::Value(Json::objectValue);
@@ -60,8 +62,12 @@ Json::Value& AsArray(Json::Value& v) {
     return v;
 }
 
-Json::Value& Slot(Json::Value& v, const char* key) { return AsObject(v)[key]; }
+Json::Value& Slot(Json::Value& v, const char* key) {
+    return AsObject(v)[key];
+}
 
-Json::Value& Slot(Json::Value& v, Json::ArrayIndex i) { return AsArray(v)[i]; }
+Json::Value& Slot(Json::Value& v, Json::ArrayIndex i) {
+    return AsArray(v)[i];
+}
 
 }  // namespace jsonfields

@@ -18,9 +18,15 @@ const Json::Value& Element(const Json::Value& v, Json::ArrayIndex i);
 // A JSON number as a 64-bit integer: integers as they are (unsigned above INT64_MAX wrap),
 // finite doubles truncated towards zero and clamped, true as 1; anything else 0.
 int64_t Integer(const Json::Value& v);
-inline uint8_t Byte(const Json::Value& v) { return static_cast<uint8_t>(Integer(v)); }
-inline uint16_t Word(const Json::Value& v) { return static_cast<uint16_t>(Integer(v)); }
-inline int32_t Int32(const Json::Value& v) { return static_cast<int32_t>(Integer(v)); }
+inline uint8_t Byte(const Json::Value& v) {
+    return static_cast<uint8_t>(Integer(v));
+}
+inline uint16_t Word(const Json::Value& v) {
+    return static_cast<uint16_t>(Integer(v));
+}
+inline int32_t Int32(const Json::Value& v) {
+    return static_cast<int32_t>(Integer(v));
+}
 // Flags: 1 for any non-zero number or true.
 uint8_t Flag(const Json::Value& v);
 // A text; numbers and other types read as an empty text.

@@ -7,9 +7,7 @@ struct KeyAssignment {
     uint16_t keyIndex = 0;
     uint8_t code[3] = {0, 0, 0};  // most significant first
 
-    uint32_t Code() const {
-        return (uint32_t{code[0]} << 16) | (uint32_t{code[1]} << 8) | code[2];
-    }
+    uint32_t Code() const { return (uint32_t{code[0]} << 16) | (uint32_t{code[1]} << 8) | code[2]; }
     void SetCode(uint32_t value) {
         code[0] = static_cast<uint8_t>(value >> 16);
         code[1] = static_cast<uint8_t>(value >> 8);

@@ -48,8 +48,7 @@ void ReadCustomLightNames(const Json::Value& lightConfig, int kind, LightConfigL
 }
 
 void LoadLightConfigLists(const std::string& userFolder, const std::string& defaultFolder,
-                          const std::string& macroListFileName, int kind,
-                          LightConfigLists& lists) {
+                          const std::string& macroListFileName, int kind, LightConfigLists& lists) {
     ReadMacroNames(ReadJsonFile(userFolder + macroListFileName), lists);
     ReadBuiltinLightModes(ReadJsonFile(defaultFolder + kDefaultLightFileName), kind, lists);
     ReadCustomLightNames(ReadJsonFile(userFolder + kLightConfigFileName), kind, lists);

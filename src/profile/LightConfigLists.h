@@ -12,10 +12,10 @@ inline constexpr const char* kLightConfigFileName = "brivo_light.config";
 
 struct LightConfigLists {
     std::vector<std::string> macroNames;
-    std::vector<std::string> effectNames;  // "DefaultLightName"[kind][i]."LightName"
-    std::vector<uint8_t> effectVisible;    // ."visible"
-    std::vector<int32_t> effectCodes;      // ."value": the code the device receives
-    std::vector<std::string> areaNames;    // "AreaLightName"[kind][i]."LightName"
+    std::vector<std::string> effectNames;       // "DefaultLightName"[kind][i]."LightName"
+    std::vector<uint8_t> effectVisible;         // ."visible"
+    std::vector<int32_t> effectCodes;           // ."value": the code the device receives
+    std::vector<std::string> areaNames;         // "AreaLightName"[kind][i]."LightName"
     std::vector<std::string> customLightNames;  // "LightInfo"[kind][i]."LightName"
 };
 
@@ -28,5 +28,4 @@ void ReadCustomLightNames(const Json::Value& lightConfig, int kind, LightConfigL
 // All of the above from the files: the macro list file (e.g. "macro.config") and
 // "brivo_light.config" in the user data folder, "default_light.json" in the default folder.
 void LoadLightConfigLists(const std::string& userFolder, const std::string& defaultFolder,
-                          const std::string& macroListFileName, int kind,
-                          LightConfigLists& lists);
+                          const std::string& macroListFileName, int kind, LightConfigLists& lists);

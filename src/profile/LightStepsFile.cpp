@@ -38,7 +38,7 @@ std::string LightStepsPath(const std::string& guid, const std::string& lightConf
     size_t slash = lightConfigPath.rfind('/');
     if (slash != std::string::npos) {
         std::string beside = lightConfigPath.substr(0, slash + 1) + name;
-        struct stat st{};
+        struct stat st {};
         if (stat(beside.c_str(), &st) == 0) return beside;
     }
     return name;

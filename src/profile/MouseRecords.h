@@ -5,13 +5,13 @@
 #include <string>
 
 struct DpiStageRecord {
-    uint8_t enabled = 0;   // "StageActive" of the stage
-    uint8_t separateXY = 0;  // "StageXY"
+    uint8_t enabled = 0;       // "StageActive" of the stage
+    uint8_t separateXY = 0;    // "StageXY"
     uint8_t dpiX[2] = {0, 0};  // "StageDPIX", little-endian
     uint8_t dpiY[2] = {0, 0};  // "StageDPIY", little-endian
-    uint8_t red = 0;       // "StageColorR"
-    uint8_t green = 0;     // "StageColorG"
-    uint8_t blue = 0;      // "StageColorB"
+    uint8_t red = 0;           // "StageColorR"
+    uint8_t green = 0;         // "StageColorG"
+    uint8_t blue = 0;          // "StageColorB"
 
     uint16_t DpiX() const { return static_cast<uint16_t>(dpiX[0] | (dpiX[1] << 8)); }
     uint16_t DpiY() const { return static_cast<uint16_t>(dpiY[0] | (dpiY[1] << 8)); }

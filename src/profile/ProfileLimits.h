@@ -4,5 +4,5 @@
 // array in memory and on disk.
 #include <cstddef>
 
-inline constexpr int kMaxProfileTableIndex = 255;   // colour groups, custom equalisers
+inline constexpr int kMaxProfileTableIndex = 255;    // colour groups, custom equalisers
 inline constexpr size_t kMaxProfileKeyCount = 1024;  // keys of a colour group

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Json::Value Event(const char* text) { return ParseJsonText(text); }
+Json::Value Event(const char* text) {
+    return ParseJsonText(text);
+}
 
 TEST(MacroEvent, DeviceFormTakesDelayTypeActionAndButton) {
     struct Case {
@@ -70,11 +72,13 @@ TEST(MacroFiles, AddStopsAtFiftyAndRefusesGuidsThatLeaveTheFolder) {
     EXPECT_EQ(ReadMacroList(dir.path()).size(), kMaxMacros);
 
     TempFolder other;
-    for (const char* guid : {"", "..", "../x", "a/b"}) EXPECT_FALSE(AddMacro(other.path(), "m", guid));
+    for (const char* guid : {"", "..", "../x", "a/b"})
+        EXPECT_FALSE(AddMacro(other.path(), "m", guid));
     // A hand-edited list naming a file outside the folder: removing the entry deletes nothing.
     WriteText(other / "outside.mac", "keep");
     fs::create_directory(other / "dev");
-    WriteText(other / "dev/macro.config", R"({"MacroInfo": [{"MacroName": "x", "Guid": "../outside"}]})");
+    WriteText(other / "dev/macro.config",
+              R"({"MacroInfo": [{"MacroName": "x", "Guid": "../outside"}]})");
     ASSERT_TRUE(RemoveMacro(other / "dev/", 0));
     EXPECT_EQ(ReadText(other / "outside.mac"), "keep");
     EXPECT_TRUE(ReadMacroEvents(other / "dev/", "../outside").empty());

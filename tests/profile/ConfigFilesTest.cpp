@@ -15,7 +15,8 @@ TEST(ProfileListFile, ReadsWritesAndSanitisesTheList) {
     WriteText(dir / "ProfileList.ini", "");
     EXPECT_FALSE(ReadProfileList(dir.path(), list)) << "an empty file reads as no list";
 
-    list.entries = {{"profile1", "2026_01_01_00_00_00_000", 1, "x"}, {"Game", "2026_01_01_00_00_00_001"}};
+    list.entries = {{"profile1", "2026_01_01_00_00_00_000", 1, "x"},
+                    {"Game", "2026_01_01_00_00_00_001"}};
     list.select = 1;
     ASSERT_TRUE(WriteProfileList(dir.path(), list));
     EXPECT_EQ(ReadText(dir / "ProfileList.ini"),
@@ -49,7 +50,8 @@ TEST(LightConfigLists, RowsOfTheKindRefillTheListsAndMissingRowsKeepThem) {
                               {"LightName": "m1", "visible": 0, "value": 3}]],
         "AreaLightName": [[], [{"LightName": "logo"}]]})");
     WriteText(user / "macro.config", R"({"MacroInfo": [{"MacroName": "a"}, {"MacroName": "b"}]})");
-    WriteText(user / "brivo_light.config", R"({"LightInfo": [[], [{"LightName": "mine", "Guid": "g"}]]})");
+    WriteText(user / "brivo_light.config",
+              R"({"LightInfo": [[], [{"LightName": "mine", "Guid": "g"}]]})");
 
     LightConfigLists lists;
     LoadLightConfigLists(user.path(), defaults.path(), "macro.config", 1, lists);

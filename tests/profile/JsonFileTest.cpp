@@ -37,9 +37,9 @@ TEST(ReadJsonFile, UnusableFilesReadAsNullWithTheirReason) {
         const char* name;
         JsonFileStatus status;
     } cases[] = {
-        {"absent.json", JsonFileStatus::Missing},  {"empty.json", JsonFileStatus::Empty},
+        {"absent.json", JsonFileStatus::Missing},    {"empty.json", JsonFileStatus::Empty},
         {"broken.json", JsonFileStatus::Unparsable}, {"folder.json", JsonFileStatus::Missing},
-        {"pipe.json", JsonFileStatus::Missing},    {"big.json", JsonFileStatus::TooLarge},
+        {"pipe.json", JsonFileStatus::Missing},      {"big.json", JsonFileStatus::TooLarge},
     };
     for (const Case& c : cases) {
         JsonFileResult r = ReadJsonFileWithStatus(dir / c.name);
@@ -89,7 +89,7 @@ TEST(WriteJsonFile, ReplacesAtomicallyKeepsModeAndReportsFailure) {
     Json::Value v(Json::objectValue);
     v["x"] = 1;
     ASSERT_TRUE(WriteJsonFile(path, v));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(CountFiles(dir.path()), 1) << "no temporary file may stay behind";

@@ -14,12 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Golden(const std::string& name) { return std::string(TARVIX_GOLDEN_DIR) + "/" + name; }
+std::string Golden(const std::string& name) {
+    return std::string(TARVIX_GOLDEN_DIR) + "/" + name;
+}
 
 // Compares a written file with its golden file; TARVIX_UPDATE_GOLDEN=1 rewrites the golden
 // file instead (look at the diff before committing it).
 void ExpectGolden(const std::string& written, const std::string& name) {
-    if (getenv("TARVIX_UPDATE_GOLDEN")) fs::copy_file(written, Golden(name), fs::copy_options::overwrite_existing);
+    if (getenv("TARVIX_UPDATE_GOLDEN"))
+        fs::copy_file(written, Golden(name), fs::copy_options::overwrite_existing);
     EXPECT_EQ(ReadText(written), ReadText(Golden(name))) << name;
 }
 
@@ -173,7 +176,9 @@ TEST(ProfileFile, WithoutADefaultProfileReadersGiveDefaultsAndSavesReportFailure
 TEST(ProfileFile, OtherSectionEditsAnotherProfileWithoutTouchingTheCurrentOne) {
     TempFolder dir;
     WriteText(dir / "a.Json", R"({"Device": [{"KeyList": [{"Assignment": 1}]}]})");
-    WriteText(dir / "b.Json", R"({"profilename": "b", "Device": [{"KeyList": [{"Assignment": 7, "DefaultAssignment": 9}]}]})");
+    WriteText(
+        dir / "b.Json",
+        R"({"profilename": "b", "Device": [{"KeyList": [{"Assignment": 7, "DefaultAssignment": 9}]}]})");
     CBasicProfiledata p;
     p.SetProfilePath(dir / "a.Json");
     p.LoadDeviceSection(dir / "a.Json");

@@ -21,7 +21,11 @@ Json::Value Parse(const char* text) {
 // zero default and none of them throws.
 TEST(ProfileSections, ReadersFallBackToDefaultsOnUnusableSections) {
     const char* elements[] = {
-        "null", "5", "\"text\"", "[1, 2]", "{}",
+        "null",
+        "5",
+        "\"text\"",
+        "[1, 2]",
+        "{}",
         R"({"LightInfo": null, "LightList": null, "AudioLightInfo": null, "KeyList": null,
             "SystemStages": null, "CustomLightMode": null, "DPIStages": null,
             "ReportStages": null, "CorrectInfo": null, "SystemSetStages": null,
@@ -127,7 +131,8 @@ TEST(ProfileSections, KeyListSaveExtendsAShortListAndKeepsFactoryCodes) {
     EXPECT_EQ(list[169].getMemberNames(), std::vector<std::string>{"Assignment"});
     EXPECT_EQ(list[169]["Assignment"].asInt(), 0x100000 + 169);
     std::vector<KeyListEntry> expected = keys;
-    for (uint16_t i = 0; i < 170; ++i) expected[i].current.keyIndex = expected[i].factory.keyIndex = i;
+    for (uint16_t i = 0; i < 170; ++i)
+        expected[i].current.keyIndex = expected[i].factory.keyIndex = i;
     EXPECT_EQ(kb.GetKeyList(), expected);
 }
 
@@ -266,7 +271,8 @@ TEST(ProfileSections, WritersAndReadersAgree) {
 
     CHs6533Profiledata hs;
     hs.SetSystemSetStages({1, -2, 3, 4, 5, 6, 7, -8});
-    EXPECT_EQ(hs.GetSystemSetStages(), (CHs6533Profiledata::SystemSetStages{1, -2, 3, 4, 5, 6, 7, -8}));
+    EXPECT_EQ(hs.GetSystemSetStages(),
+              (CHs6533Profiledata::SystemSetStages{1, -2, 3, 4, 5, 6, 7, -8}));
     hs.SetCustomEqNames({"Rock", "Live"});
     EXPECT_EQ(hs.GetCustomEqNames(), (std::vector<std::string>{"Rock", "Live"}));
     hs.SetCustomEqNames({"Solo"});

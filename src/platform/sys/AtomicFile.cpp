@@ -29,7 +29,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0;
 }
 
@@ -49,9 +49,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
         TraceF("write %s: cannot create a temporary file: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    struct stat st{};
-    mode_t mode = (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
-                                                                         : 0644;
+    struct stat st {};
+    mode_t mode =
+        (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : 0644;
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fdatasync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
@@ -73,7 +73,8 @@ std::string MoveFileAside(const std::string& path) {
     if (!Exists(path)) return {};
     std::string target = path + ".bad-" + MakeTimestampId();
     std::string candidate = target;
-    for (int n = 1; Exists(candidate) && n < 1000; ++n) candidate = target + "-" + std::to_string(n);
+    for (int n = 1; Exists(candidate) && n < 1000; ++n)
+        candidate = target + "-" + std::to_string(n);
     if (Exists(candidate) || rename(path.c_str(), candidate.c_str()) != 0) {
         TraceF("cannot keep %s aside: %s", path.c_str(), std::strerror(errno));
         return {};
@@ -87,7 +88,7 @@ ReadFileStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::stri
     // Non-blocking open: opening a pipe for reading would otherwise wait for a writer.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return ReadFileStatus::Missing;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return ReadFileStatus::Missing;

@@ -68,7 +68,9 @@ JsonFileResult ReadJsonFileWithStatus(const std::string& path) {
     return result;
 }
 
-Json::Value ReadJsonFile(const std::string& path) { return ReadJsonFileWithStatus(path).value; }
+Json::Value ReadJsonFile(const std::string& path) {
+    return ReadJsonFileWithStatus(path).value;
+}
 
 Json::Value ReadJsonFileKeepingBad(const std::string& path) {
     JsonFileResult result = ReadJsonFileWithStatus(path);

@@ -13,11 +13,11 @@ inline constexpr size_t kMaxJsonFileSize = 16u * 1024u * 1024u;
 
 enum class JsonFileStatus {
     Ok,
-    Missing,      // cannot be opened (absent, no permission, not a regular file)
-    TooLarge,     // above kMaxJsonFileSize
-    ShortRead,    // fewer bytes than its size could be read
-    Empty,        // zero bytes
-    Unparsable,   // not JSON
+    Missing,     // cannot be opened (absent, no permission, not a regular file)
+    TooLarge,    // above kMaxJsonFileSize
+    ShortRead,   // fewer bytes than its size could be read
+    Empty,       // zero bytes
+    Unparsable,  // not JSON
 };
 
 struct JsonFileResult {

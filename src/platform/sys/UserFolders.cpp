@@ -23,7 +23,7 @@ std::string WithSlash(std::string folder) {
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -56,7 +56,9 @@ std::string ProgramFolder() {
     return folder;
 }
 
-std::string DefaultDataFolder() { return ProgramFolder() + "DefaultData/"; }
+std::string DefaultDataFolder() {
+    return ProgramFolder() + "DefaultData/";
+}
 
 std::string DefaultProfilePath(std::string_view deviceName) {
     return DefaultDataFolder() + std::string(deviceName) + ".Json";
@@ -85,7 +87,8 @@ bool MakeFolders(const std::string& folder) {
         size_t next = folder.find('/', pos);
         if (next == std::string::npos) next = folder.size();
         partial = folder.substr(0, next);
-        if (!partial.empty() && !IsFolder(partial) && mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (!partial.empty() && !IsFolder(partial) && mkdir(partial.c_str(), 0700) != 0 &&
+            errno != EEXIST) {
             TraceF("mkdir %s failed: %s", partial.c_str(), std::strerror(errno));
             return false;
         }
@@ -102,8 +105,8 @@ std::string UserDataFolder(std::string_view deviceName) {
                deviceName.data());
         return {};
     }
-    std::string folder = UserDataHome() + std::string(kUserDataFolderName) + "/" +
-                         std::string(deviceName) + "/";
+    std::string folder =
+        UserDataHome() + std::string(kUserDataFolderName) + "/" + std::string(deviceName) + "/";
     MakeFolders(folder);
     return folder;
 }
