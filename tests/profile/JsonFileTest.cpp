@@ -81,6 +81,26 @@ TEST(WriteJsonFile, WritesStyledTextWithSortedMembersAndOneExtraLineBreak) {
     EXPECT_EQ(ReadJsonFile(dir / "p.Json"), v);
 }
 
+TEST(WriteJsonFile, KeepsTextAsPlainUtf8AndOtherEscapesAsTheyAre) {
+    struct Case {
+        std::string text;     // the string value
+        std::string written;  // how it appears in the file, quotes included
+    } cases[] = {
+        {"配置一", "\"配置一\""},
+        {"é and 😀", "\"é and 😀\""},
+        {"tab\tquote\"", "\"tab\\tquote\\\"\""},
+        {"\\u00e9", "\"\\\\u00e9\""},  // a backslash followed by u00e9 stays that text
+        {std::string("\x01", 1), "\"\\u0001\""},
+    };
+    for (const Case& c : cases) {
+        Json::Value v(Json::objectValue);
+        v["n"] = c.text;
+        std::string text = StyledJsonText(v);
+        EXPECT_EQ(text, "{\n   \"n\" : " + c.written + "\n}\n\n") << c.written;
+        EXPECT_EQ(ParseJsonText(text), v) << c.written;
+    }
+}
+
 TEST(WriteJsonFile, ReplacesAtomicallyKeepsModeAndReportsFailure) {
     TempFolder dir;
     std::string path = dir / "a.Json";
@@ -101,6 +121,18 @@ TEST(WriteJsonFile, ReplacesAtomicallyKeepsModeAndReportsFailure) {
     fs::create_directory(dir / "d.Json/x");
     EXPECT_FALSE(WriteJsonFile(dir / "d.Json", v));
     EXPECT_EQ(CountFiles(dir.path()), 2);
+}
+
+TEST(WriteJsonFile, ALinkedProfileStaysALink) {
+    TempFolder dir;
+    fs::create_directory(dir / "elsewhere");
+    WriteText(dir / "elsewhere/p.Json", "{}");
+    fs::create_symlink(dir / "elsewhere/p.Json", dir / "p.Json");
+    Json::Value v(Json::objectValue);
+    v["x"] = 2;
+    ASSERT_TRUE(WriteJsonFile(dir / "p.Json", v));
+    EXPECT_TRUE(fs::is_symlink(dir / "p.Json"));
+    EXPECT_EQ(ReadJsonFile(dir / "elsewhere/p.Json"), v);
 }
 
 TEST(WriteJsonFile, RefusesTextItCouldNotReadBack) {

@@ -36,7 +36,7 @@ std::vector<int> KeptAside(const TempFolder& dir, const std::string& base) {
 TEST(ProfileFile, KeyboardSaveWritesTheDesignedBytes) {
     TempFolder dir;
     std::string path = dir / "2026_01_02_03_04_05_006.Json";
-    WriteText(path, R"({"profilename": "Game", "profileUUID": "2026_01_02_03_04_05_006",
+    WriteText(path, R"({"profilename": "游戏 Game", "profileUUID": "2026_01_02_03_04_05_006",
                         "Device": [{"KeyList": [{"Assignment": 2097193, "DefaultAssignment": 2097193}]}]})");
     CKeyboardProfiledata kb;
     kb.SetProfilePath(path);

@@ -5,7 +5,8 @@
 
 // Writes bytes to a new temporary file in the target's folder, flushes it to the disk and
 // renames it over the target, so the target holds either its old content or the new one,
-// whatever happens to the process meanwhile. An existing target keeps its permission bits.
+// whatever happens to the process meanwhile. An existing target keeps its permission bits; a
+// target that is a symbolic link stays one (the file it points to is replaced).
 // False (with a trace line) when any step fails; the target is then unchanged.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
