@@ -2,6 +2,7 @@
 // must take whatever the parser accepts without crashing, throwing or growing without bound.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "macro/MacroEvent.h"
@@ -67,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExerciseKeyboard(device);
     ExerciseMouse(device);
     ExerciseHeadset(device);
+
+    // What we write must parse, and from then on read and write back to the same text. (The
+    // first write may normalise: invalid UTF-8 becomes U+FFFD, and the writer cuts member
+    // names at a NUL character.)
+    bool ok = false;
+    std::string written = StyledJsonText(ParseJsonText(StyledJsonText(file), &ok));
+    if (!ok) __builtin_trap();
+    Json::Value reread = ParseJsonText(written, &ok);
+    if (!ok || StyledJsonText(reread) != written) __builtin_trap();
 
     ParseProfileList(file);
     ParseLightSteps(file);
