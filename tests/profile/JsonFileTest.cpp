@@ -38,8 +38,8 @@ TEST(ReadJsonFile, UnusableFilesReadAsNullWithTheirReason) {
         JsonFileStatus status;
     } cases[] = {
         {"absent.json", JsonFileStatus::Missing},    {"empty.json", JsonFileStatus::Empty},
-        {"broken.json", JsonFileStatus::Unparsable}, {"folder.json", JsonFileStatus::Missing},
-        {"pipe.json", JsonFileStatus::Missing},      {"big.json", JsonFileStatus::TooLarge},
+        {"broken.json", JsonFileStatus::Unparsable}, {"folder.json", JsonFileStatus::Unreadable},
+        {"pipe.json", JsonFileStatus::Unreadable},   {"big.json", JsonFileStatus::TooLarge},
     };
     for (const Case& c : cases) {
         JsonFileResult r = ReadJsonFileWithStatus(dir / c.name);
@@ -47,6 +47,15 @@ TEST(ReadJsonFile, UnusableFilesReadAsNullWithTheirReason) {
         EXPECT_TRUE(r.value.isNull()) << c.name;
     }
     EXPECT_EQ(ReadJsonFile(dir / "array.json").size(), 2u);
+}
+
+// A file that says it is bigger than what can be read from it (sysfs attributes report a
+// size of a page and give a few bytes) reads as null rather than as half a document.
+TEST(ReadJsonFile, FileShorterThanItsSizeReadsAsNull) {
+    const char* path = "/sys/devices/system/cpu/online";
+    struct stat st {};
+    if (stat(path, &st) != 0 || st.st_size < 64) GTEST_SKIP() << "no sysfs attribute to read";
+    EXPECT_EQ(ReadJsonFileWithStatus(path).status, JsonFileStatus::ShortRead);
 }
 
 TEST(ReadJsonFile, AcceptsCommentsAndSurvivesDeepNesting) {
@@ -148,6 +157,9 @@ TEST(ReadJsonFileKeepingBad, MovesUnusableFilesAsideAndLeavesGoodOnesAlone) {
     WriteText(dir / "bad.Json", "{ not json");
     WriteText(dir / "good.Json", "{}");
     WriteText(dir / "empty.Json", "");
+    mkfifo((dir / "pipe.Json").c_str(), 0600);
+    EXPECT_TRUE(ReadJsonFileKeepingBad(dir / "pipe.Json").isNull());
+    EXPECT_FALSE(fs::exists(dir / "pipe.Json")) << "not ours to write over either";
     EXPECT_TRUE(ReadJsonFileKeepingBad(dir / "bad.Json").isNull());
     EXPECT_TRUE(ReadJsonFileKeepingBad(dir / "good.Json").isObject());
     EXPECT_TRUE(ReadJsonFileKeepingBad(dir / "empty.Json").isNull());

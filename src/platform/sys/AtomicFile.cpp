@@ -101,11 +101,14 @@ ReadFileStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::stri
     content.clear();
     // Non-blocking open: opening a pipe for reading would otherwise wait for a writer.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return ReadFileStatus::Missing;
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? ReadFileStatus::Missing
+                                                   : ReadFileStatus::Unreadable;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return ReadFileStatus::Missing;
+        return ReadFileStatus::Unreadable;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         close(fd);

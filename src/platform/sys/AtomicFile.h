@@ -19,9 +19,10 @@ std::string MoveFileAside(const std::string& path);
 // be read whole, is larger than maxBytes, or the write fails.
 bool CopyFileAtomically(const std::string& from, const std::string& to, size_t maxBytes);
 
-enum class ReadFileStatus { Ok, Missing, TooLarge, ShortRead };
+enum class ReadFileStatus { Ok, Missing, Unreadable, TooLarge, ShortRead };
 
-// Reads a whole regular file. Missing when it cannot be opened or is not a regular file (a pipe
-// or device node would block or never end), TooLarge above maxBytes, ShortRead when fewer bytes
-// than its size could be read. content is empty unless the result is Ok.
+// Reads a whole regular file. Missing when there is no such file; Unreadable when it exists but
+// cannot be opened or is not a regular file (a pipe or device node would block or never end);
+// TooLarge above maxBytes; ShortRead when fewer bytes than its size could be read. content is
+// empty unless the result is Ok.
 ReadFileStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& content);

@@ -116,6 +116,10 @@ JsonFileResult ReadJsonFileWithStatus(const std::string& path) {
             result.status = JsonFileStatus::Missing;
             Trace(path);
             return result;
+        case ReadFileStatus::Unreadable:
+            result.status = JsonFileStatus::Unreadable;
+            Trace(path);
+            return result;
         case ReadFileStatus::TooLarge:
             result.status = JsonFileStatus::TooLarge;
             TraceF("%s is larger than %zu bytes; not read", path.c_str(), kMaxJsonFileSize);
@@ -143,6 +147,7 @@ Json::Value ReadJsonFile(const std::string& path) {
 Json::Value ReadJsonFileKeepingBad(const std::string& path) {
     JsonFileResult result = ReadJsonFileWithStatus(path);
     switch (result.status) {
+        case JsonFileStatus::Unreadable:
         case JsonFileStatus::TooLarge:
         case JsonFileStatus::ShortRead:
         case JsonFileStatus::Unparsable:

@@ -13,7 +13,8 @@ inline constexpr size_t kMaxJsonFileSize = 16u * 1024u * 1024u;
 
 enum class JsonFileStatus {
     Ok,
-    Missing,     // cannot be opened (absent, no permission, not a regular file)
+    Missing,     // no such file
+    Unreadable,  // exists but cannot be opened, or is not a regular file
     TooLarge,    // above kMaxJsonFileSize
     ShortRead,   // fewer bytes than its size could be read
     Empty,       // zero bytes
@@ -34,7 +35,7 @@ JsonFileResult ReadJsonFileWithStatus(const std::string& path);
 // The whole file parsed, or a null value on any failure.
 Json::Value ReadJsonFile(const std::string& path);
 // For code that is about to recreate the file from what it reads: a file that exists but
-// cannot be used (unparsable, too large, unreadable) is first moved aside with
+// cannot be used (unparsable, too large, unreadable, not a regular file) is first moved aside with
 // MoveFileAside, so recreating it never destroys what the user had.
 Json::Value ReadJsonFileKeepingBad(const std::string& path);
 // Writes StyledJsonText(value) atomically. False when the write failed (the old file is then
