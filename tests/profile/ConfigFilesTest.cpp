@@ -16,7 +16,7 @@ TEST(ProfileListFile, ReadsWritesAndSanitisesTheList) {
     EXPECT_FALSE(ReadProfileList(dir.path(), list)) << "an empty file reads as no list";
 
     list.entries = {{"profile1", "2026_01_01_00_00_00_000", 1, "x"},
-                    {"Game", "2026_01_01_00_00_00_001"}};
+                    {"Game", "2026_01_01_00_00_00_001", 0, ""}};
     list.select = 1;
     ASSERT_TRUE(WriteProfileList(dir.path(), list));
     EXPECT_EQ(ReadText(dir / "ProfileList.ini"),

@@ -137,9 +137,11 @@ TEST(ProfileFile, CorruptProfileIsKeptAsideAndDefaultsLoad) {
         EXPECT_EQ(p.LoadDeviceSection(path)["LightInfo"]["SelectItem"].asInt(), 6);
         EXPECT_EQ(ReadJsonFile(path)["Device"][0]["LightInfo"]["SelectItem"].asInt(), 6);
         ASSERT_EQ(KeptAside(dir, "p.Json").size(), 1u);
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            if (e.path().filename().string().rfind("p.Json.bad-", 0) == 0)
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            if (e.path().filename().string().rfind("p.Json.bad-", 0) == 0) {
                 EXPECT_EQ(ReadText(e.path().string()), damaged);
+            }
+        }
     }
 }
 
