@@ -37,16 +37,22 @@ void CColorPaletteUI::SetSelectColorByUser(DWORD color) {
 int CColorPaletteUI::GetBarHeight() const { return Scale(m_nBarHeight); }
 int CColorPaletteUI::GetPalletHeight() const {
     const int gap = Scale(10);
-    return m_nPalletHeight > 0 ? Scale(m_nPalletHeight) : qMax(0, m_rcItem.height() - GetBarHeight() - gap);
+    return m_nPalletHeight > 0 ? Scale(m_nPalletHeight)
+                               : qMax(0, m_rcItem.height() - GetBarHeight() - gap - Scale(12));
 }
 
+// Both areas stay a marker's radius inside the control so the markers are never cut.
 QRect CColorPaletteUI::FieldRect() const {
-    return QRect(m_rcItem.left(), m_rcItem.top(), m_rcItem.width(), GetPalletHeight());
+    const int m = Scale(8);
+    return QRect(m_rcItem.left() + m, m_rcItem.top() + m, m_rcItem.width() - 2 * m,
+                 GetPalletHeight() - m);
 }
 
 QRect CColorPaletteUI::BarRect() const {
+    const int m = Scale(8);
     const QRect f = FieldRect();
-    return QRect(m_rcItem.left(), f.bottom() + 1 + Scale(10), m_rcItem.width(), GetBarHeight());
+    return QRect(m_rcItem.left() + m, f.bottom() + 1 + Scale(12), m_rcItem.width() - 2 * m,
+                 GetBarHeight());
 }
 
 void CColorPaletteUI::PickAt(const QPoint& pt) {

@@ -43,11 +43,10 @@ void CEditUI::SetText(const QString& text) {
 }
 
 void CEditUI::SetTextByUser(const QString& text) {
-    const QString before = m_pEdit->text();
+    // Through the validator and length limit as typing goes; textEdited reports the change.
     m_pEdit->selectAll();
-    m_pEdit->insert(text);  // goes through the validator and length limit as typing does
+    m_pEdit->insert(text);
     m_sText = m_pEdit->text();
-    if (m_sText != before && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
 }
 
 void CEditUI::SetMaxChar(int max) { m_pEdit->setMaxLength(max > 0 ? max : 32767); }

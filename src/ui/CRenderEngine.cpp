@@ -198,8 +198,8 @@ bool CRenderEngine::DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcI
         if (source.isEmpty()) return false;
     }
     TInsets sc, dc;
-    if (!info.rcCorner.isNull()) {
-        const TInsets c = ToInsets(info.rcCorner);
+    if (info.corner.left || info.corner.top || info.corner.right || info.corner.bottom) {
+        const auto& c = info.corner;
         sc = {qRound(c.left * ps), qRound(c.top * ps), qRound(c.right * ps), qRound(c.bottom * ps)};
         dc = {qRound(c.left * scale), qRound(c.top * scale), qRound(c.right * scale),
               qRound(c.bottom * scale)};

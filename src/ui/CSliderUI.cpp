@@ -134,7 +134,8 @@ void CSliderUI::PaintBkColor(QPainter& p) {
                                   GetAdjustColor(m_dwBackColor ? m_dwBackColor : 0xFF2A2F37));
 }
 
-void CSliderUI::PaintStatusImage(QPainter& p) {
+void CSliderUI::PaintForeImage(QPainter& p) {
+    CProgressUI::PaintForeImage(p);
     const QRect thumb = GetThumbRect();
     const QRect rel = thumb.translated(-m_rcItem.topLeft());
     // Images are in 96-dpi units while thumb is in pixels: undo the scale for dest.

@@ -18,7 +18,9 @@ public:
     void SetValueByUser(int value);
     void DoEvent(TEventUI& event) override;
     void PaintBkColor(QPainter& p) override;
-    void PaintStatusImage(QPainter& p) override;
+    void PaintStatusImage(QPainter&) override {}
+    // The thumb goes over the filled part, so it is drawn with the fore layer.
+    void PaintForeImage(QPainter& p) override;
     void SetAttribute(const QString& name, const QString& value) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "ui/CWindowWnd.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -166,7 +167,8 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
     if (!m_hWnd) return;
     if (show) {
         m_hWnd->show();
-        if (takeFocus) {
+        // The offscreen platform (tests) cannot raise windows and says so on every call.
+        if (takeFocus && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             m_hWnd->raise();
             m_hWnd->activateWindow();
         }

@@ -32,9 +32,9 @@ TDrawInfo TDrawInfo::Parse(const QString& imageString) {
             const QRect r = UIUtils::ParseRect(value, &ok);
             if (ok && r.isValid()) info.rcSource = r;
         } else if (k == "corner") {
-            const QRect r = UIUtils::ParseRect(value, &ok);
-            if (ok && r.left() >= 0 && r.top() >= 0 && r.right() >= -1 && r.bottom() >= -1)
-                info.rcCorner = r;
+            const TInsets c = ToInsets(UIUtils::ParseRect(value, &ok));
+            if (ok && c.left >= 0 && c.top >= 0 && c.right >= 0 && c.bottom >= 0)
+                info.corner = {c.left, c.top, c.right, c.bottom};
         } else if (k == "mask") {
             const DWORD c = UIUtils::ParseColor(value.startsWith('#') || value.startsWith("0x")
                                                     ? value

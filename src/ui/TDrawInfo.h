@@ -12,7 +12,6 @@ struct TDrawInfo {
     QString sResType;
     QRect rcDest;        // relative to the control, unscaled; null = whole control
     QRect rcSource;      // in image units; null = whole image
-    QRect rcCorner;      // nine-patch insets (left, top, right, bottom) stored as QRect(l,t,r,b)
     DWORD dwMask = 0;    // colour drawn transparent; 0 = none
     int uFade = 255;
     bool bHole = false;
@@ -20,6 +19,10 @@ struct TDrawInfo {
     bool bTiledY = false;
     bool bHSL = false;
     bool bValid = false;  // a file or res was named
+    // Nine-patch insets (left, top, right, bottom) in image units; none when all are 0.
+    struct {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } corner;
 
     static TDrawInfo Parse(const QString& imageString);
 };
