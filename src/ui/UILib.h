@@ -21,3 +21,5 @@
 #include "ui/UIDefs.h"
 #include "ui/UIUtils.h"
 #include "ui/WindowImplBase.h"
+#include "ui/CMenuWnd.h"
+#include "ui/CTrayIcon.h"
