@@ -202,8 +202,8 @@ protected:
     bool m_bGradientHorizontal = false;
     QRect m_rcFloat;
     TInsets m_rcPadding;
-    QSize m_cxyFixed;
-    QSize m_cxyMin;
+    QSize m_cxyFixed{0, 0};
+    QSize m_cxyMin{0, 0};
     QSize m_cxyMax{9999, 9999};
     DWORD m_dwBackColor = 0;
     DWORD m_dwBackColor2 = 0;
@@ -211,7 +211,7 @@ protected:
     DWORD m_dwFocusBorderColor = 0;
     DWORD m_dwForeColor = 0;
     int m_nBorderSize = 0;
-    QSize m_cxyBorderRound;
+    QSize m_cxyBorderRound{0, 0};
     QString m_sBkImage;
     QString m_sForeImage;
     int m_iFont = -1;

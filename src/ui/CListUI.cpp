@@ -247,10 +247,13 @@ void CListUI::Reindex() {
 }
 
 bool CListUI::AddAt(CControlUI* control, int index) {
+    // The owner first: an element takes its height from the list's item settings.
+    if (auto* item = dynamic_cast<IListItemUI*>(control)) item->SetOwner(this);
     if (!CVerticalLayoutUI::AddAt(control, index)) return false;
     const int at = GetItemIndex(control);
     if (m_iCurSel >= at && at >= 0 && GetCount() > 1) ++m_iCurSel;
     Reindex();
+    Relayout();
     return true;
 }
 

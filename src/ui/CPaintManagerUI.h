@@ -156,12 +156,12 @@ private:
     };
     QMap<int, FontInfo> m_fonts;
     FontInfo m_defaultFont;
-    QSize m_szInitSize;
+    QSize m_szInitSize{0, 0};
     TInsets m_rcCaption;
     TInsets m_rcSizeBox;
-    QSize m_szRoundCorner;
-    QSize m_szMinWindow;
-    QSize m_szMaxWindow;
+    QSize m_szRoundCorner{0, 0};
+    QSize m_szMinWindow{0, 0};
+    QSize m_szMaxWindow{0, 0};
     DWORD m_dwDefaultFontColor = 0xFFFFFFFF;
     DWORD m_dwDefaultDisabledColor = 0xFF6B7280;
     DWORD m_dwDefaultSelectedBkColor = 0xFF0099FF;

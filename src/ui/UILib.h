@@ -23,3 +23,4 @@
 #include "ui/WindowImplBase.h"
 #include "ui/CMenuWnd.h"
 #include "ui/CTrayIcon.h"
+#include "ui/UIActions.h"
