@@ -30,7 +30,18 @@ void CCircleProgressUI::PaintForeColor(QPainter& p) {
         p.setBrush(UIUtils::ToQColor(GetAdjustColor(m_dwForeColor)));
         p.drawPie(QRectF(m_rcItem), -90 * 16, -sweep * 16);
     }
-    p.setBrush(Qt::white);
+    p.setBrush(UIUtils::ToQColor(m_dwInnerColor));
     p.drawPie(QRectF(m_rcItem).adjusted(10, 10, -10, -10), 0, 360 * 16);
     p.restore();
+}
+
+void CCircleProgressUI::SetAttribute(const QString& name, const QString& value) {
+    if (name.compare("innercolor", Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const DWORD c = UIUtils::ParseColor(value, &ok);
+        if (ok) m_dwInnerColor = c;
+        Invalidate();
+        return;
+    }
+    CProgressUI::SetAttribute(name, value);
 }

@@ -16,4 +16,9 @@ public:
     void PaintBkColor(QPainter& p) override;
     void PaintForeColor(QPainter& p) override;
     void PaintForeImage(QPainter&) override {}
+    // "innercolor" replaces the white of the inner disc (skins on dark backgrounds).
+    void SetAttribute(const QString& name, const QString& value) override;
+
+private:
+    DWORD m_dwInnerColor = 0xFFFFFFFF;
 };

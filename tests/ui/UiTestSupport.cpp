@@ -89,3 +89,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     }
     return true;
 }
+
+// Fontconfig keeps a cache for the life of the process; sanitizer builds should not call that a
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
