@@ -55,6 +55,13 @@ void CPaintManagerUI::Init(QWidget* paintWindow, const QString& name) {
 
 QList<CPaintManagerUI*> CPaintManagerUI::GetPaintManagers() { return Managers(); }
 
+int CPaintManagerUI::MessageLoop() {
+    if (!QCoreApplication::instance()) return -1;
+    return QCoreApplication::exec();
+}
+
+void CPaintManagerUI::QuitMessageLoop(int code) { QCoreApplication::exit(code); }
+
 CPaintManagerUI* CPaintManagerUI::GetPaintManager(const QString& name) {
     for (CPaintManagerUI* pm : Managers())
         if (pm->m_sName == name) return pm;

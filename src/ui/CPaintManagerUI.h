@@ -32,6 +32,10 @@ public:
     static QList<CPaintManagerUI*> GetPaintManagers();
     static CPaintManagerUI* GetPaintManager(const QString& name);
 
+    // Runs the interface thread's event loop until QuitMessageLoop; returns its exit code.
+    static int MessageLoop();
+    static void QuitMessageLoop(int code = 0);
+
     // Skin files: the process-wide resource folder and this window's sub-folder.
     static QString GetInstancePath();
     static QString GetResourcePath();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QScreen>
 #include <QThread>
 #include <QTimerEvent>
@@ -14,6 +15,7 @@
 #include <mutex>
 
 #include "platform/sys/Trace.h"
+#include "ui/CResourceManager.h"
 
 namespace {
 QList<CWindowWnd*>& AllWindows() {
@@ -206,6 +208,12 @@ void CWindowWnd::CenterWindow() {
     const QSize s = m_hWnd->size();
     m_hWnd->move(area.left() + (area.width() - s.width()) / 2,
                  area.top() + (area.height() - s.height()) / 2);
+}
+
+void CWindowWnd::SetIcon(const QString& file) {
+    if (!m_hWnd) return;
+    const QString path = CResourceManager::GetInstance()->FindFile(file);
+    if (!path.isEmpty()) m_hWnd->setWindowIcon(QIcon(path));
 }
 
 void CWindowWnd::ResizeClient(int cx, int cy) {

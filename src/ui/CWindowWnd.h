@@ -54,6 +54,8 @@ public:
     // Asks the window to close (WM_CLOSE with the code, posted).
     void Close(UINT nRet = IDOK);
     void CenterWindow();
+    // The window's icon from an image file found like skin images.
+    void SetIcon(const QString& file);
     void ResizeClient(int cx, int cy);
 
     LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);

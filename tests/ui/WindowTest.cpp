@@ -1,6 +1,7 @@
 // Windows: modal runs, messages across threads, filters, system commands, caption drag.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -161,6 +162,19 @@ TEST(Window, WorkerSendToAWindowDestroyedBeforeHandlingDoesNotHang) {
     delete wnd;            // its pending sends are released with it
     EXPECT_TRUE(WaitFor([&] { return done.load(); }, 2000));
     worker.join();
+}
+
+TEST(Window, CentredOnTheScreenAndTheMessageLoopRunsUntilQuit) {
+    EnsureApp();
+    TestWnd wnd(kDialog);
+    ASSERT_TRUE(wnd.Open());
+    wnd.CenterWindow();
+    const QRect screen = wnd.GetHWND()->screen()->availableGeometry();
+    EXPECT_LE((wnd.GetHWND()->geometry().center() - screen.center()).manhattanLength(), 2);
+    wnd.SetIcon("img/logo.svg");
+    EXPECT_FALSE(wnd.GetHWND()->windowIcon().isNull());
+    QTimer::singleShot(0, [] { CPaintManagerUI::QuitMessageLoop(3); });
+    EXPECT_EQ(CPaintManagerUI::MessageLoop(), 3);
 }
 
 }  // namespace
