@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +58,9 @@ QList<CPaintManagerUI*> CPaintManagerUI::GetPaintManagers() { return Managers();
 
 int CPaintManagerUI::MessageLoop() {
     if (!QCoreApplication::instance()) return -1;
+    // The program ends when it says so, not when its last visible window goes (the main window
+    // may be hidden in the tray while a message box closes).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     return QCoreApplication::exec();
 }
 

@@ -9,6 +9,7 @@
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/CSelectPanelUI.h"
 #include "controls/CUpdateInfoListItemUI.h"
+#include "controls/CWndUI.h"
 #include "controls/PageBinding.h"
 #include "ui/UiTestSupport.h"
 
@@ -317,6 +318,29 @@ TEST_F(Controls, ComboEditRowBuildsItsChildrenAndReportsReturnAndTimer) {
     EXPECT_TRUE(WaitFor([&] { return wnd->Count("timer") > 0; }));
     EXPECT_EQ(wnd->Last("timer")->wParam, 3u);
     wnd->GetPaintManager()->KillTimer(row);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostedWindow, FollowsTheControlsRectangleAndVisibility) {
+    EnsureApp();
+    TestWnd wnd(R"(<Window size="300,200"><VerticalLayout name="root" inset="10,10,10,10">
+        <Wnd name="host" height="50"/><Control/></VerticalLayout></Window>)");
+    RegisterCustomControls();
+    ASSERT_TRUE(wnd.Open());
+    auto* host = static_cast<CWndUI*>(wnd.Find("host"));
+    auto* hosted = new QWidget(wnd.GetHWND());
+    host->Attach(hosted);
+    EXPECT_EQ(hosted->geometry(), QRect(10, 10, 280, 50));
+    EXPECT_TRUE(hosted->isVisible());
+    host->SetVisible(false);
+    EXPECT_FALSE(hosted->isVisible());
+    host->SetVisible(true);
+    wnd.GetHWND()->resize(400, 200);
+    EXPECT_TRUE(WaitFor([&] { return hosted->geometry() == QRect(10, 10, 380, 50); }));
+    EXPECT_TRUE(hosted->isVisible());
 }
 
 }  // namespace

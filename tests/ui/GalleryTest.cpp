@@ -15,6 +15,12 @@ QImage Shoot(int dpi, const QString& file) {
     wnd.GetPaintManager()->SetDPI(dpi);
     // Show the list with a selection and the palette's colour as a user left them.
     if (auto* list = dynamic_cast<CListUI*>(wnd.Find("macro_list"))) list->SelectItem(1, false, false);
+    // The pointer rests on "Reset" and on a list item: their hot look shows.
+    QTest::mouseMove(wnd.Find("btn_reset"));
+    QTest::mouseMove(wnd.Find("macro_list")->FindControl([](CControlUI* c) {
+        return c->GetText() == "Team call";
+    }));
+    QTest::mouseMove(wnd.Find("btn_reset"));
     QTest::qWait(20);
     const QImage shot = wnd.GetHWND()->grab().toImage();
     QDir().mkpath(TARVIX_UI_SHOT_DIR);
