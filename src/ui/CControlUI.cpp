@@ -71,13 +71,19 @@ void CControlUI::SetVisible(bool visible) {
     if (m_bVisible == visible) return;
     const bool was = IsVisible();
     m_bVisible = visible;
-    QWidget::setVisible(IsVisible());
+    ApplyVisibility();
     if (was != IsVisible()) NeedParentUpdate();
 }
 
 void CControlUI::SetInternVisible(bool visible) {
     m_bInternVisible = visible;
-    QWidget::setVisible(IsVisible());
+    ApplyVisibility();
+}
+
+void CControlUI::ApplyVisibility() {
+    // A control not yet in a container would show as a window of its own; its container shows
+    // it when it is added.
+    if (parentWidget()) QWidget::setVisible(IsVisible());
 }
 
 void CControlUI::SetEnabled(bool enable) {

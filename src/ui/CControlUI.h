@@ -179,6 +179,7 @@ protected:
     int Scale(int v) const;
     TInsets Scale(const TInsets& v) const;
     void UpdateFocusPolicy();
+    void ApplyVisibility();
 
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;
