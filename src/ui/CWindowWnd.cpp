@@ -25,6 +25,10 @@ QList<CWindowWnd*>& AllWindows() {
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Qt's event queue orders a posted message before its delivery, but race checkers cannot see
+// inside Qt; taking this lock on both sides makes the hand-over visible to them too.
+std::mutex g_handover;
+
 // What a waiting sender and the interface thread share.
 struct SyncState {
     std::mutex lock;
@@ -38,6 +42,7 @@ public:
     CMessageEvent(UINT m, WPARAM w, LPARAM l, std::shared_ptr<SyncState> sync)
         : QEvent(kMessageEvent), uMsg(m), wParam(w), lParam(l), sync(std::move(sync)) {}
     ~CMessageEvent() override {
+        std::lock_guard<std::mutex> g(g_handover);
         // Never delivered (the window went away): the sender must not wait forever.
         Finish(0);
     }
@@ -63,7 +68,17 @@ public:
     bool event(QEvent* e) override {
         if (e->type() == kMessageEvent) {
             auto* me = static_cast<CMessageEvent*>(e);
-            const LRESULT r = m_owner->HandleMessage(me->uMsg, me->wParam, me->lParam);
+            UINT uMsg;
+            WPARAM wParam;
+            LPARAM lParam;
+            {
+                std::lock_guard<std::mutex> g(g_handover);
+                uMsg = me->uMsg;
+                wParam = me->wParam;
+                lParam = me->lParam;
+            }
+            const LRESULT r = m_owner->HandleMessage(uMsg, wParam, lParam);
+            std::lock_guard<std::mutex> g(g_handover);
             me->Finish(r);
             return true;
         }
@@ -225,14 +240,24 @@ LRESULT CWindowWnd::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         return HandleMessage(uMsg, wParam, lParam);
     }
     auto sync = std::make_shared<SyncState>();
-    QCoreApplication::postEvent(m_messenger, new CMessageEvent(uMsg, wParam, lParam, sync));
+    CMessageEvent* event;
+    {
+        std::lock_guard<std::mutex> g(g_handover);
+        event = new CMessageEvent(uMsg, wParam, lParam, sync);
+    }
+    QCoreApplication::postEvent(m_messenger, event);
     std::unique_lock<std::mutex> g(sync->lock);
     sync->done.wait(g, [&] { return sync->finished; });
     return sync->result;
 }
 
 bool CWindowWnd::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    QCoreApplication::postEvent(m_messenger, new CMessageEvent(uMsg, wParam, lParam, nullptr));
+    CMessageEvent* event;
+    {
+        std::lock_guard<std::mutex> g(g_handover);
+        event = new CMessageEvent(uMsg, wParam, lParam, nullptr);
+    }
+    QCoreApplication::postEvent(m_messenger, event);
     return true;
 }
 
