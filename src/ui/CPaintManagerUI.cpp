@@ -1,6 +1,7 @@
 #include "ui/CPaintManagerUI.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -314,8 +315,10 @@ QSize CPaintManagerUI::GetMaxInfo() const { return Scale(m_szMaxWindow); }
 // --- scaling ----------------------------------------------------------------------------
 
 int CPaintManagerUI::Scale(int v) const {
-    if (m_nDPI == 96) return v;
-    return static_cast<int>(qRound(v * m_nDPI / 96.0));
+    // Skins may hold any number; nothing on a screen needs more than this.
+    constexpr double kLimit = 1000000.0;
+    const double scaled = qBound(-kLimit, v * (m_nDPI / 96.0), kLimit);
+    return static_cast<int>(std::lround(scaled));
 }
 QSize CPaintManagerUI::Scale(const QSize& v) const {
     return QSize(Scale(v.width()), Scale(v.height()));
