@@ -23,65 +23,72 @@ void CComboEditContainerElementUI::DoEvent(TEventUI& event) {
                             event.Type == UIEVENT_MOUSEENTER || event.Type == UIEVENT_MOUSELEAVE ||
                             event.Type == UIEVENT_SCROLLWHEEL;
     if (!IsMouseEnabled() && mouseEvent) {
-        if (m_pOwner && m_pOwner->GetOwnerControl()) m_pOwner->GetOwnerControl()->DoEvent(event);
-        else CContainerUI::DoEvent(event);
+        if (m_pOwner && m_pOwner->GetOwnerControl())
+            m_pOwner->GetOwnerControl()->DoEvent(event);
+        else
+            CContainerUI::DoEvent(event);
         return;
     }
     switch (event.Type) {
-    case UIEVENT_KEYDOWN:
-        if (event.chKey == VK_RETURN && IsEnabled()) {
-            Activate();
-            Invalidate();
-            if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
-            return;
-        }
-        break;
-    case UIEVENT_BUTTONDOWN:
-        if (IsEnabled() && m_pOwner) {
-            if (event.wKeyState & MK_CONTROL) {
-                if (IsSelected()) m_pOwner->UnSelectItem(m_iIndex);
-                else m_pOwner->SelectMultiItem(m_iIndex, true);
-            } else {
-                m_pOwner->SelectItem(m_iIndex, true);
+        case UIEVENT_KEYDOWN:
+            if (event.chKey == VK_RETURN && IsEnabled()) {
+                Activate();
+                Invalidate();
+                if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
+                return;
             }
-            Invalidate();
-        }
-        return;
-    case UIEVENT_BUTTONUP:
-        if (IsEnabled() && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
-        return;
-    case UIEVENT_MOUSEMOVE:
-        return;
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSELEAVE:
-        m_uButtonState &= ~UISTATE_HOT;
-        Invalidate();
-        return;
-    case UIEVENT_TIMER:
-        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
-        return;
-    case UIEVENT_CONTEXTMENU:
-        if (IsContextMenuUsed() && m_pManager) {
-            m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+            break;
+        case UIEVENT_BUTTONDOWN:
+            if (IsEnabled() && m_pOwner) {
+                if (event.wKeyState & MK_CONTROL) {
+                    if (IsSelected())
+                        m_pOwner->UnSelectItem(m_iIndex);
+                    else
+                        m_pOwner->SelectMultiItem(m_iIndex, true);
+                } else {
+                    m_pOwner->SelectItem(m_iIndex, true);
+                }
+                Invalidate();
+            }
             return;
-        }
-        break;
-    case UIEVENT_DBLCLICK:
-        if (IsEnabled()) {
-            Activate();
+        case UIEVENT_BUTTONUP:
+            if (IsEnabled() && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
+            return;
+        case UIEVENT_MOUSEMOVE:
+            return;
+        case UIEVENT_MOUSEENTER:
+            if (IsEnabled()) {
+                m_uButtonState |= UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
             Invalidate();
-        }
-        return;
-    default:
-        break;
+            return;
+        case UIEVENT_TIMER:
+            if (m_pManager)
+                m_pManager->SendNotify(this, DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
+            return;
+        case UIEVENT_CONTEXTMENU:
+            if (IsContextMenuUsed() && m_pManager) {
+                m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+                return;
+            }
+            break;
+        case UIEVENT_DBLCLICK:
+            if (IsEnabled()) {
+                Activate();
+                Invalidate();
+            }
+            return;
+        default:
+            break;
     }
-    if (m_pOwner && m_pOwner->GetOwnerControl()) m_pOwner->GetOwnerControl()->DoEvent(event);
-    else CContainerUI::DoEvent(event);
+    if (m_pOwner && m_pOwner->GetOwnerControl())
+        m_pOwner->GetOwnerControl()->DoEvent(event);
+    else
+        CContainerUI::DoEvent(event);
 }
 
 void CComboEditContainerElementUI::SetAttribute(const QString& name, const QString& value) {

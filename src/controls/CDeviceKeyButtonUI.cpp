@@ -3,7 +3,9 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
 
-QString CDeviceKeyButtonUI::GetClass() const { return QStringLiteral("DeviceKeyButton"); }
+QString CDeviceKeyButtonUI::GetClass() const {
+    return QStringLiteral("DeviceKeyButton");
+}
 
 void* CDeviceKeyButtonUI::GetInterface(const QString& name) {
     if (name == QLatin1String("DeviceKeyButton")) return this;

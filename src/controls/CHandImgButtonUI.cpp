@@ -7,15 +7,20 @@ bool HandleHoverNotify(CControlUI* self, TEventUI& event, UINT& state) {
     if (event.Type != UIEVENT_MOUSEENTER && event.Type != UIEVENT_MOUSELEAVE) return false;
     if (!self->IsEnabled()) return true;
     const bool enter = event.Type == UIEVENT_MOUSEENTER;
-    if (enter) state |= UISTATE_HOT;
-    else state &= ~UISTATE_HOT;
+    if (enter)
+        state |= UISTATE_HOT;
+    else
+        state &= ~UISTATE_HOT;
     if (self->GetManager())
-        self->GetManager()->SendNotify(self, enter ? DUI_MSGTYPE_MOUSEENTER : DUI_MSGTYPE_MOUSELEAVE);
+        self->GetManager()->SendNotify(self,
+                                       enter ? DUI_MSGTYPE_MOUSEENTER : DUI_MSGTYPE_MOUSELEAVE);
     self->Invalidate();
     return true;
 }
 
-QString CHandImgButtonUI::GetClass() const { return QStringLiteral("HandImgButton"); }
+QString CHandImgButtonUI::GetClass() const {
+    return QStringLiteral("HandImgButton");
+}
 
 void* CHandImgButtonUI::GetInterface(const QString& name) {
     if (name == QLatin1String("HandImgButton")) return this;
@@ -41,8 +46,12 @@ void CHandImgButtonUI::PaintStatusImage(QPainter& p) {
 
 void CHandImgButtonUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "handimage") SetHandImage(value);
-    else if (n == "deletenormalimage") m_sDeleteNormalImage = value;
-    else if (n == "deletehotimage") m_sDeleteHotImage = value;
-    else CButtonUI::SetAttribute(name, value);
+    if (n == "handimage")
+        SetHandImage(value);
+    else if (n == "deletenormalimage")
+        m_sDeleteNormalImage = value;
+    else if (n == "deletehotimage")
+        m_sDeleteHotImage = value;
+    else
+        CButtonUI::SetAttribute(name, value);
 }

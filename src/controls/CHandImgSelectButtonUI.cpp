@@ -6,7 +6,9 @@
 #include "ui/CResourceManager.h"
 #include "ui/TDrawInfo.h"
 
-QString CHandImgSelectButtonUI::GetClass() const { return QStringLiteral("HandImgSelectButton"); }
+QString CHandImgSelectButtonUI::GetClass() const {
+    return QStringLiteral("HandImgSelectButton");
+}
 
 void* CHandImgSelectButtonUI::GetInterface(const QString& name) {
     if (name == QLatin1String("HandImgSelectButton")) return this;
@@ -39,67 +41,71 @@ void CHandImgSelectButtonUI::SetHandImage(const QString& image) {
     const int cw = m_cxyFixed.width() > 0 ? m_cxyFixed.width() : qRound(width() / scale);
     const int ch = m_cxyFixed.height() > 0 ? m_cxyFixed.height() : qRound(height() / scale);
     m_rcSource = FromLTRB(0, 0, cw, ch);
-    if (cw >= m_szImage.width() && ch >= m_szImage.height()) m_sDrawString = image;
-    else UpdateDrawString();
+    if (cw >= m_szImage.width() && ch >= m_szImage.height())
+        m_sDrawString = image;
+    else
+        UpdateDrawString();
     Invalidate();
 }
 
 void CHandImgSelectButtonUI::DoEvent(TEventUI& event) {
     if (HandleHoverNotify(this, event, m_uButtonState)) return;
     switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-        if (m_rcItem.contains(event.ptMouse) && IsEnabled()) {
-            m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (m_rcItem.contains(event.ptMouse) && IsEnabled()) {
+                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+                m_ptLast = event.ptMouse;
+                Invalidate();
+            }
+            m_bDragging = true;
+            return;
+        case UIEVENT_BUTTONUP:
+            m_bDragging = false;
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+                Invalidate();
+            }
+            return;
+        case UIEVENT_MOUSEMOVE: {
+            if (!m_bDragging) return;
+            TInsets s = ToInsets(m_rcSource);
+            // Moving the pointer left shows more of the image's right side, and so on; the
+            // window never leaves the image.
+            const int dx = m_ptLast.x() - event.ptMouse.x();
+            if (dx > 0 && s.right < m_szImage.width()) {
+                const int step = qMin(dx, m_szImage.width() - s.right);
+                s.left += step;
+                s.right += step;
+            } else if (dx <= 0 && s.left > 0) {
+                const int step = qMin(-dx, s.left);
+                s.left -= step;
+                s.right -= step;
+            }
+            const int dy = m_ptLast.y() - event.ptMouse.y();
+            if (dy > 0 && s.bottom < m_szImage.height()) {
+                const int step = qMin(dy, m_szImage.height() - s.bottom);
+                s.top += step;
+                s.bottom += step;
+            } else if (dy <= 0 && s.top > 0) {
+                const int step = qMin(-dy, s.top);
+                s.top -= step;
+                s.bottom -= step;
+            }
+            m_rcSource = FromLTRB(s.left, s.top, s.right, s.bottom);
             m_ptLast = event.ptMouse;
+            UpdateDrawString();
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                if (m_rcItem.contains(event.ptMouse))
+                    m_uButtonState |= UISTATE_PUSHED;
+                else
+                    m_uButtonState &= ~UISTATE_PUSHED;
+            }
             Invalidate();
+            return;
         }
-        m_bDragging = true;
-        return;
-    case UIEVENT_BUTTONUP:
-        m_bDragging = false;
-        if (m_uButtonState & UISTATE_CAPTURED) {
-            m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSEMOVE: {
-        if (!m_bDragging) return;
-        TInsets s = ToInsets(m_rcSource);
-        // Moving the pointer left shows more of the image's right side, and so on; the
-        // window never leaves the image.
-        const int dx = m_ptLast.x() - event.ptMouse.x();
-        if (dx > 0 && s.right < m_szImage.width()) {
-            const int step = qMin(dx, m_szImage.width() - s.right);
-            s.left += step;
-            s.right += step;
-        } else if (dx <= 0 && s.left > 0) {
-            const int step = qMin(-dx, s.left);
-            s.left -= step;
-            s.right -= step;
-        }
-        const int dy = m_ptLast.y() - event.ptMouse.y();
-        if (dy > 0 && s.bottom < m_szImage.height()) {
-            const int step = qMin(dy, m_szImage.height() - s.bottom);
-            s.top += step;
-            s.bottom += step;
-        } else if (dy <= 0 && s.top > 0) {
-            const int step = qMin(-dy, s.top);
-            s.top -= step;
-            s.bottom -= step;
-        }
-        m_rcSource = FromLTRB(s.left, s.top, s.right, s.bottom);
-        m_ptLast = event.ptMouse;
-        UpdateDrawString();
-        if (m_uButtonState & UISTATE_CAPTURED) {
-            if (m_rcItem.contains(event.ptMouse)) m_uButtonState |= UISTATE_PUSHED;
-            else m_uButtonState &= ~UISTATE_PUSHED;
-        }
-        Invalidate();
-        return;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     CButtonUI::DoEvent(event);
 }
@@ -112,6 +118,8 @@ void CHandImgSelectButtonUI::PaintStatusImage(QPainter& p) {
 
 void CHandImgSelectButtonUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "handimage") SetHandImage(value);
-    else CButtonUI::SetAttribute(name, value);  // "cursor" is the base's, with the same names
+    if (n == "handimage")
+        SetHandImage(value);
+    else
+        CButtonUI::SetAttribute(name, value);  // "cursor" is the base's, with the same names
 }

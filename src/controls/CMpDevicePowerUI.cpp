@@ -18,8 +18,8 @@ void CMpDevicePowerUI::ShowPowerStatus(const unsigned char* record, int length) 
     if (record && length > 0) std::copy_n(record, std::min(length, 64), r.begin());
     CControlUI* value = m_pManager->FindSubControlByName(this, "device_power_value");
     CControlUI* logo = m_pManager->FindSubControlByName(this, "device_wuxian_logo");
-    auto* progress = dynamic_cast<CProgressUI*>(
-        m_pManager->FindSubControlByName(this, "device_Power_progress"));
+    auto* progress =
+        dynamic_cast<CProgressUI*>(m_pManager->FindSubControlByName(this, "device_Power_progress"));
     CControlUI* status = m_pManager->FindSubControlByName(this, "device_power_status");
     CControlUI* phone = m_pManager->FindSubControlByName(this, "device_phone_type");
     if (!value || !logo || !progress || !status || !phone) return;
@@ -29,20 +29,20 @@ void CMpDevicePowerUI::ShowPowerStatus(const unsigned char* record, int length) 
     const bool linked = r[3] != 0;
     if (m_nDeviceType == 1 || m_nDeviceType == 2) logo->SetVisible(linked);
     switch (r[1]) {
-    case 0:
-        progress->SetVisible(true);
-        status->SetBkImage("file='power/powered.png'");
-        break;
-    case 1:
-        status->SetBkImage("file='power/powering.png'");
-        progress->SetVisible(!linked);
-        break;
-    case 2:
-        progress->SetVisible(true);
-        status->SetBkImage("file='power/power.png'");
-        break;
-    default:
-        break;
+        case 0:
+            progress->SetVisible(true);
+            status->SetBkImage("file='power/powered.png'");
+            break;
+        case 1:
+            status->SetBkImage("file='power/powering.png'");
+            progress->SetVisible(!linked);
+            break;
+        case 2:
+            progress->SetVisible(true);
+            status->SetBkImage("file='power/power.png'");
+            break;
+        default:
+            break;
     }
     if (m_nDeviceType == 3) {
         static const char* kNames[] = {"Phone_type_no_device", "Phone_type_iphone",

@@ -4,6 +4,7 @@
 #include <QByteArray>
 
 #include "ui/CContainerUI.h"
+#include "ui/CHorizontalLayoutUI.h"
 
 class CMpDevicePowerUI : public CHorizontalLayoutUI {
 public:

@@ -11,8 +11,10 @@ public:
     }
     QString GetRedioImage() const { return m_sRedioImage; }
     void SetAttribute(const QString& name, const QString& value) override {
-        if (name.compare("redioimage", Qt::CaseInsensitive) == 0) m_sRedioImage = value;
-        else CButtonUI::SetAttribute(name, value);
+        if (name.compare("redioimage", Qt::CaseInsensitive) == 0)
+            m_sRedioImage = value;
+        else
+            CButtonUI::SetAttribute(name, value);
     }
 
 private:

@@ -2,6 +2,7 @@
 // The key container of a device page: dragging over it draws no frame but marks every key
 // button the dragged rectangle touches, unmarks the others, and sends "click_select_end".
 #include "ui/CContainerUI.h"
+#include "ui/CVerticalLayoutUI.h"
 
 class CSelectPanelUI : public CVerticalLayoutUI {
 public:

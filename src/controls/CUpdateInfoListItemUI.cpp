@@ -14,10 +14,10 @@ struct StateLook {
 };
 // Indexed by state.
 const StateLook kStates[9] = {
-    {"LessUpdateText", false, false, false, false},  {"NeedUpdateText", false, false, true, true},
-    {"NeedUpdateText", false, false, true, true},    {"DownloadWaitText", false, false, false, true},
-    {"DownloadIngText", true, false, false, true},   {"DownloadOkText", false, true, false, true},
-    {"UpdateIngText", true, false, false, true},     {"UpdateOkText", false, false, false, false},
+    {"LessUpdateText", false, false, false, false}, {"NeedUpdateText", false, false, true, true},
+    {"NeedUpdateText", false, false, true, true},   {"DownloadWaitText", false, false, false, true},
+    {"DownloadIngText", true, false, false, true},  {"DownloadOkText", false, true, false, true},
+    {"UpdateIngText", true, false, false, true},    {"UpdateOkText", false, false, false, false},
     {"UpdateFailText", false, false, true, true},
 };
 }  // namespace
@@ -49,7 +49,8 @@ void CUpdateInfoListItemUI::SetServerVersion(const QString& version) {
 
 void CUpdateInfoListItemUI::SetProgress(int percent) {
     m_nProgress = percent;
-    if (CControlUI* c = Child("update_progress_value")) c->SetText(QString("%1%2").arg(percent).arg("%"));
+    if (CControlUI* c = Child("update_progress_value"))
+        c->SetText(QString("%1%2").arg(percent).arg("%"));
 }
 
 bool CUpdateInfoListItemUI::SetState(int state) {
@@ -71,7 +72,8 @@ bool CUpdateInfoListItemUI::SetState(int state) {
     if (COptionUI* check = GetCheckOption()) check->SetEnabled(look.checkEnabled);
     const DWORD text = look.accent ? 0xFF0099FF : 0xFFFFFFFF;
     const DWORD disabled = look.accent ? 0xFF0078C8 : 0xFF666666;
-    for (CControlUI* c : {Child("check_name_select"), Child("OldRev"), Child("updateRev"), status}) {
+    for (CControlUI* c :
+         {Child("check_name_select"), Child("OldRev"), Child("updateRev"), status}) {
         if (!c) continue;
         c->SetTextColor(text);
         c->SetDisabledTextColor(disabled);
@@ -99,24 +101,24 @@ bool CUpdateInfoListItemUI::Activate() {
 
 void CUpdateInfoListItemUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSELEAVE:
-        m_uButtonState &= ~UISTATE_HOT;
-        Invalidate();
-        return;
-    case UIEVENT_CONTEXTMENU:
-        if (IsContextMenuUsed() && m_pManager) {
-            m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+        case UIEVENT_MOUSEENTER:
+            if (IsEnabled()) {
+                m_uButtonState |= UISTATE_HOT;
+                Invalidate();
+            }
             return;
-        }
-        break;
-    default:
-        break;
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_CONTEXTMENU:
+            if (IsContextMenuUsed() && m_pManager) {
+                m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+                return;
+            }
+            break;
+        default:
+            break;
     }
     CListContainerElementUI::DoEvent(event);
 }

@@ -29,8 +29,8 @@ void CWndUI::Sync() {
     } else if (m_hosted->isWindow()) {
         m_hosted->setGeometry(QRect(mapToGlobal(QPoint(0, 0)), size()));
     } else if (QWidget* p = m_hosted->parentWidget()) {
-        m_hosted->setGeometry(QRect(mapTo(window(), QPoint(0, 0)) - p->mapTo(window(), QPoint(0, 0)),
-                                    size()));
+        m_hosted->setGeometry(
+            QRect(mapTo(window(), QPoint(0, 0)) - p->mapTo(window(), QPoint(0, 0)), size()));
     }
     const bool shown = IsVisible() && isVisible();
     if (shown != m_hosted->isVisible()) m_hosted->setVisible(shown);

@@ -9,7 +9,9 @@ CButtonUI::CButtonUI() {
     UpdateFocusPolicy();
 }
 
-QString CButtonUI::GetClass() const { return QStringLiteral("Button"); }
+QString CButtonUI::GetClass() const {
+    return QStringLiteral("Button");
+}
 
 void* CButtonUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Button")) return this;
@@ -24,50 +26,52 @@ bool CButtonUI::Activate() {
 
 void CButtonUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_KEYDOWN:
-        if (IsKeyboardEnabled() && (event.chKey == VK_SPACE || event.chKey == VK_RETURN)) {
-            Activate();
+        case UIEVENT_KEYDOWN:
+            if (IsKeyboardEnabled() && (event.chKey == VK_SPACE || event.chKey == VK_RETURN)) {
+                Activate();
+                return;
+            }
+            break;
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (m_rcItem.contains(event.ptMouse) && IsEnabled()) {
+                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+                Invalidate();
+            }
             return;
-        }
-        break;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-        if (m_rcItem.contains(event.ptMouse) && IsEnabled()) {
-            m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSEMOVE:
-        if (m_uButtonState & UISTATE_CAPTURED) {
-            if (m_rcItem.contains(event.ptMouse)) m_uButtonState |= UISTATE_PUSHED;
-            else m_uButtonState &= ~UISTATE_PUSHED;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_BUTTONUP:
-        if (m_uButtonState & UISTATE_CAPTURED) {
-            m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-            Invalidate();
-            if (m_rcItem.contains(event.ptMouse)) Activate();
-        }
-        return;
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSELEAVE:
-        if (IsEnabled()) {
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_RBUTTONDOWN:
-    case UIEVENT_RBUTTONUP:
-        return;
-    default:
-        break;
+        case UIEVENT_MOUSEMOVE:
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                if (m_rcItem.contains(event.ptMouse))
+                    m_uButtonState |= UISTATE_PUSHED;
+                else
+                    m_uButtonState &= ~UISTATE_PUSHED;
+                Invalidate();
+            }
+            return;
+        case UIEVENT_BUTTONUP:
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+                Invalidate();
+                if (m_rcItem.contains(event.ptMouse)) Activate();
+            }
+            return;
+        case UIEVENT_MOUSEENTER:
+            if (IsEnabled()) {
+                m_uButtonState |= UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEVENT_MOUSELEAVE:
+            if (IsEnabled()) {
+                m_uButtonState &= ~UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEVENT_RBUTTONDOWN:
+        case UIEVENT_RBUTTONUP:
+            return;
+        default:
+            break;
     }
     CLabelUI::DoEvent(event);
 }
@@ -82,9 +86,12 @@ DWORD CButtonUI::CurrentTextColor() const {
 
 void CButtonUI::PaintBkColor(QPainter& p) {
     DWORD color = 0;
-    if (!IsEnabled()) color = m_dwDisabledBkColor;
-    else if (m_uButtonState & UISTATE_PUSHED) color = m_dwPushedBkColor ? m_dwPushedBkColor : m_dwHotBkColor;
-    else if (m_uButtonState & UISTATE_HOT) color = m_dwHotBkColor;
+    if (!IsEnabled())
+        color = m_dwDisabledBkColor;
+    else if (m_uButtonState & UISTATE_PUSHED)
+        color = m_dwPushedBkColor ? m_dwPushedBkColor : m_dwHotBkColor;
+    else if (m_uButtonState & UISTATE_HOT)
+        color = m_dwHotBkColor;
     if (color == 0) return CLabelUI::PaintBkColor(p);
     const QSize r = GetBorderRound();
     CRenderEngine::DrawRoundColor(p, m_rcItem, r.width(), r.height(), GetAdjustColor(color));
@@ -121,19 +128,34 @@ void CButtonUI::PaintBorder(QPainter& p) {
 
 void CButtonUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "normalimage") SetNormalImage(value);
-    else if (n == "hotimage") SetHotImage(value);
-    else if (n == "pushedimage") SetPushedImage(value);
-    else if (n == "focusedimage") SetFocusedImage(value);
-    else if (n == "disabledimage") SetDisabledImage(value);
-    else if (n == "hotforeimage") m_sHotForeImage = value;
-    else if (n == "pushedforeimage") m_sPushedForeImage = value;
-    else if (n == "hotbkcolor") SetHotBkColor(UIUtils::ParseColor(value));
-    else if (n == "pushedbkcolor") m_dwPushedBkColor = UIUtils::ParseColor(value);
-    else if (n == "disabledbkcolor") m_dwDisabledBkColor = UIUtils::ParseColor(value);
-    else if (n == "hottextcolor") SetHotTextColor(UIUtils::ParseColor(value));
-    else if (n == "pushedtextcolor") SetPushedTextColor(UIUtils::ParseColor(value));
-    else if (n == "focusedtextcolor") m_dwFocusedTextColor = UIUtils::ParseColor(value);
-    else if (n == "hotbordercolor") m_dwHotBorderColor = UIUtils::ParseColor(value);
-    else CLabelUI::SetAttribute(name, value);
+    if (n == "normalimage")
+        SetNormalImage(value);
+    else if (n == "hotimage")
+        SetHotImage(value);
+    else if (n == "pushedimage")
+        SetPushedImage(value);
+    else if (n == "focusedimage")
+        SetFocusedImage(value);
+    else if (n == "disabledimage")
+        SetDisabledImage(value);
+    else if (n == "hotforeimage")
+        m_sHotForeImage = value;
+    else if (n == "pushedforeimage")
+        m_sPushedForeImage = value;
+    else if (n == "hotbkcolor")
+        SetHotBkColor(UIUtils::ParseColor(value));
+    else if (n == "pushedbkcolor")
+        m_dwPushedBkColor = UIUtils::ParseColor(value);
+    else if (n == "disabledbkcolor")
+        m_dwDisabledBkColor = UIUtils::ParseColor(value);
+    else if (n == "hottextcolor")
+        SetHotTextColor(UIUtils::ParseColor(value));
+    else if (n == "pushedtextcolor")
+        SetPushedTextColor(UIUtils::ParseColor(value));
+    else if (n == "focusedtextcolor")
+        m_dwFocusedTextColor = UIUtils::ParseColor(value);
+    else if (n == "hotbordercolor")
+        m_dwHotBorderColor = UIUtils::ParseColor(value);
+    else
+        CLabelUI::SetAttribute(name, value);
 }

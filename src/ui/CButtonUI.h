@@ -17,16 +17,40 @@ public:
     void SetAttribute(const QString& name, const QString& value) override;
 
     QString GetNormalImage() const { return m_sNormalImage; }
-    void SetNormalImage(const QString& s) { m_sNormalImage = s; Invalidate(); }
+    void SetNormalImage(const QString& s) {
+        m_sNormalImage = s;
+        Invalidate();
+    }
     QString GetHotImage() const { return m_sHotImage; }
-    void SetHotImage(const QString& s) { m_sHotImage = s; Invalidate(); }
+    void SetHotImage(const QString& s) {
+        m_sHotImage = s;
+        Invalidate();
+    }
     QString GetPushedImage() const { return m_sPushedImage; }
-    void SetPushedImage(const QString& s) { m_sPushedImage = s; Invalidate(); }
-    void SetFocusedImage(const QString& s) { m_sFocusedImage = s; Invalidate(); }
-    void SetDisabledImage(const QString& s) { m_sDisabledImage = s; Invalidate(); }
-    void SetHotBkColor(DWORD c) { m_dwHotBkColor = c; Invalidate(); }
-    void SetHotTextColor(DWORD c) { m_dwHotTextColor = c; Invalidate(); }
-    void SetPushedTextColor(DWORD c) { m_dwPushedTextColor = c; Invalidate(); }
+    void SetPushedImage(const QString& s) {
+        m_sPushedImage = s;
+        Invalidate();
+    }
+    void SetFocusedImage(const QString& s) {
+        m_sFocusedImage = s;
+        Invalidate();
+    }
+    void SetDisabledImage(const QString& s) {
+        m_sDisabledImage = s;
+        Invalidate();
+    }
+    void SetHotBkColor(DWORD c) {
+        m_dwHotBkColor = c;
+        Invalidate();
+    }
+    void SetHotTextColor(DWORD c) {
+        m_dwHotTextColor = c;
+        Invalidate();
+    }
+    void SetPushedTextColor(DWORD c) {
+        m_dwPushedTextColor = c;
+        Invalidate();
+    }
 
 protected:
     DWORD CurrentTextColor() const override;

@@ -7,9 +7,13 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/UIUtils.h"
 
-CColorPaletteUI::CColorPaletteUI() { UpdateFocusPolicy(); }
+CColorPaletteUI::CColorPaletteUI() {
+    UpdateFocusPolicy();
+}
 
-QString CColorPaletteUI::GetClass() const { return QStringLiteral("ColorPalette"); }
+QString CColorPaletteUI::GetClass() const {
+    return QStringLiteral("ColorPalette");
+}
 
 void* CColorPaletteUI::GetInterface(const QString& name) {
     if (name == QLatin1String("ColorPalette")) return this;
@@ -34,7 +38,9 @@ void CColorPaletteUI::SetSelectColorByUser(DWORD color) {
     if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED, GetSelectColor(), 0);
 }
 
-int CColorPaletteUI::GetBarHeight() const { return Scale(m_nBarHeight); }
+int CColorPaletteUI::GetBarHeight() const {
+    return Scale(m_nBarHeight);
+}
 int CColorPaletteUI::GetPalletHeight() const {
     const int gap = Scale(10);
     return m_nPalletHeight > 0 ? Scale(m_nPalletHeight)
@@ -71,28 +77,31 @@ void CColorPaletteUI::PickAt(const QPoint& pt) {
 
 void CColorPaletteUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-        if (!IsEnabled()) return;
-        m_rcItem = GetPos();
-        if (FieldRect().contains(event.ptMouse)) m_drag = Drag::Field;
-        else if (BarRect().adjusted(0, -Scale(4), 0, Scale(4)).contains(event.ptMouse)) m_drag = Drag::Bar;
-        else m_drag = Drag::None;
-        PickAt(event.ptMouse);
-        return;
-    case UIEVENT_MOUSEMOVE:
-        if (m_drag != Drag::None) PickAt(event.ptMouse);
-        return;
-    case UIEVENT_BUTTONUP:
-        if (m_drag != Drag::None) {
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (!IsEnabled()) return;
+            m_rcItem = GetPos();
+            if (FieldRect().contains(event.ptMouse))
+                m_drag = Drag::Field;
+            else if (BarRect().adjusted(0, -Scale(4), 0, Scale(4)).contains(event.ptMouse))
+                m_drag = Drag::Bar;
+            else
+                m_drag = Drag::None;
             PickAt(event.ptMouse);
-            m_drag = Drag::None;
-            if (m_pManager)
-                m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED, GetSelectColor(), 0);
-        }
-        return;
-    default:
-        break;
+            return;
+        case UIEVENT_MOUSEMOVE:
+            if (m_drag != Drag::None) PickAt(event.ptMouse);
+            return;
+        case UIEVENT_BUTTONUP:
+            if (m_drag != Drag::None) {
+                PickAt(event.ptMouse);
+                m_drag = Drag::None;
+                if (m_pManager)
+                    m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED, GetSelectColor(), 0);
+            }
+            return;
+        default:
+            break;
     }
     CControlUI::DoEvent(event);
 }
@@ -118,7 +127,8 @@ void CColorPaletteUI::PaintBkColor(QPainter& p) {
     QPainterPath bar;
     bar.addRoundedRect(QRectF(b), b.height() / 2.0, b.height() / 2.0);
     QLinearGradient hues(b.topLeft(), b.topRight());
-    for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 255, 255));
+    for (int i = 0; i <= 6; ++i)
+        hues.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 255, 255));
     p.fillPath(bar, hues);
     // Markers: rings that show the chosen point and hue.
     const QPointF pick(f.left() + m_sat * (f.width() - 1) / 255.0,
@@ -135,10 +145,14 @@ void CColorPaletteUI::PaintBkColor(QPainter& p) {
 
 void CColorPaletteUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "palletheight") m_nPalletHeight = UIUtils::ParseInt(value, 0);
-    else if (n == "barheight") m_nBarHeight = UIUtils::ParseInt(value, 14);
+    if (n == "palletheight")
+        m_nPalletHeight = UIUtils::ParseInt(value, 0);
+    else if (n == "barheight")
+        m_nBarHeight = UIUtils::ParseInt(value, 14);
     else if (n == "thumbimage") {
         // The markers are drawn; an image is not needed.
-    } else if (n == "color" || n == "selectcolor") SetSelectColor(UIUtils::ParseColor(value));
-    else CControlUI::SetAttribute(name, value);
+    } else if (n == "color" || n == "selectcolor")
+        SetSelectColor(UIUtils::ParseColor(value));
+    else
+        CControlUI::SetAttribute(name, value);
 }

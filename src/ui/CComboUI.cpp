@@ -1,4 +1,5 @@
 #include "ui/CComboUI.h"
+#include "ui/CVerticalLayoutUI.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,7 +37,8 @@ public:
 
 class CComboWnd : public QWidget {
 public:
-    CComboWnd(CComboUI* owner) : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner) {
+    CComboWnd(CComboUI* owner)
+        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         m_body = new CComboBodyUI;
@@ -77,9 +79,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (!m_owner) return;
         const int cur = m_owner->GetCurSel();
-        if (e->key() == Qt::Key_Escape) close();
-        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) close();
-        else if (e->key() == Qt::Key_Up && cur > 0) m_owner->SelectItem(cur - 1);
+        if (e->key() == Qt::Key_Escape)
+            close();
+        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            close();
+        else if (e->key() == Qt::Key_Up && cur > 0)
+            m_owner->SelectItem(cur - 1);
         else if (e->key() == Qt::Key_Down && cur + 1 < m_owner->GetCount())
             m_owner->SelectItem(cur + 1);
     }
@@ -106,7 +111,9 @@ CComboUI::~CComboUI() {
     }
 }
 
-QString CComboUI::GetClass() const { return QStringLiteral("Combo"); }
+QString CComboUI::GetClass() const {
+    return QStringLiteral("Combo");
+}
 
 void* CComboUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Combo") || name == QLatin1String("IListOwner")) return this;
@@ -118,7 +125,9 @@ QString CComboUI::GetText() const {
     return CContainerUI::GetText();
 }
 
-int CComboUI::LayoutChildren(const QRect&) { return 0; }
+int CComboUI::LayoutChildren(const QRect&) {
+    return 0;
+}
 
 bool CComboUI::AddAt(CControlUI* control, int index) {
     if (!CContainerUI::AddAt(control, index)) return false;
@@ -140,8 +149,10 @@ bool CComboUI::AddAt(CControlUI* control, int index) {
 bool CComboUI::RemoveAt(int index, bool doNotDestroy) {
     CloseDropDown();
     if (!CContainerUI::RemoveAt(index, doNotDestroy)) return false;
-    if (index == m_iCurSel) m_iCurSel = -1;
-    else if (index < m_iCurSel) --m_iCurSel;
+    if (index == m_iCurSel)
+        m_iCurSel = -1;
+    else if (index < m_iCurSel)
+        --m_iCurSel;
     for (int i = 0; i < GetCount(); ++i)
         if (auto* item = dynamic_cast<IListItemUI*>(GetItemAt(i))) item->SetIndex(i);
     Invalidate();
@@ -236,38 +247,41 @@ bool CComboUI::Activate() {
 
 void CComboUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-            Activate();
-        }
-        return;
-    case UIEVENT_BUTTONUP:
-        m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-        Invalidate();
-        return;
-    case UIEVENT_KEYDOWN:
-        if (!IsEnabled()) break;
-        if (event.chKey == VK_UP && m_iCurSel > 0) SelectItem(m_iCurSel - 1);
-        else if (event.chKey == VK_DOWN && m_iCurSel + 1 < GetCount()) SelectItem(m_iCurSel + 1);
-        else if (event.chKey == VK_RETURN || event.chKey == VK_SPACE) Activate();
-        return;
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
+        case UIEVENT_BUTTONDOWN:
+            if (IsEnabled()) {
+                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+                Activate();
+            }
+            return;
+        case UIEVENT_BUTTONUP:
+            m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
             Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSELEAVE:
-        m_uButtonState &= ~UISTATE_HOT;
-        Invalidate();
-        return;
-    case UIEVENT_MOUSEMOVE:
-    case UIEVENT_DBLCLICK:
-    case UIEVENT_SCROLLWHEEL:
-        return;
-    default:
-        break;
+            return;
+        case UIEVENT_KEYDOWN:
+            if (!IsEnabled()) break;
+            if (event.chKey == VK_UP && m_iCurSel > 0)
+                SelectItem(m_iCurSel - 1);
+            else if (event.chKey == VK_DOWN && m_iCurSel + 1 < GetCount())
+                SelectItem(m_iCurSel + 1);
+            else if (event.chKey == VK_RETURN || event.chKey == VK_SPACE)
+                Activate();
+            return;
+        case UIEVENT_MOUSEENTER:
+            if (IsEnabled()) {
+                m_uButtonState |= UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_MOUSEMOVE:
+        case UIEVENT_DBLCLICK:
+        case UIEVENT_SCROLLWHEEL:
+            return;
+        default:
+            break;
     }
     CContainerUI::DoEvent(event);
 }
@@ -283,9 +297,11 @@ void CComboUI::PaintBkColor(QPainter& p) {
 
 void CComboUI::PaintStatusImage(QPainter& p) {
     if (!IsEnabled() && !m_sDisabledImage.isEmpty() && DrawImage(p, m_sDisabledImage)) return;
-    if ((m_uButtonState & UISTATE_PUSHED) && !m_sPushedImage.isEmpty() && DrawImage(p, m_sPushedImage))
+    if ((m_uButtonState & UISTATE_PUSHED) && !m_sPushedImage.isEmpty() &&
+        DrawImage(p, m_sPushedImage))
         return;
-    if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.isEmpty() && DrawImage(p, m_sHotImage)) return;
+    if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.isEmpty() && DrawImage(p, m_sHotImage))
+        return;
     if (!m_sNormalImage.isEmpty()) DrawImage(p, m_sNormalImage);
 }
 
@@ -313,17 +329,26 @@ void CComboUI::PaintText(QPainter& p) {
 void CComboUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
     if (m_listInfo.SetAttribute(name, value)) return;
-    if (n == "dropboxsize") m_szDropBox = UIUtils::ParseSize(value);
-    else if (n == "dropboxbkcolor") m_dwDropBkColor = UIUtils::ParseColor(value);
-    else if (n == "dropboxbordercolor") m_dwDropBorderColor = UIUtils::ParseColor(value);
-    else if (n == "normalimage") m_sNormalImage = value;
-    else if (n == "hotimage") m_sHotImage = value;
-    else if (n == "pushedimage") m_sPushedImage = value;
-    else if (n == "disabledimage") m_sDisabledImage = value;
-    else if (n == "hotbkcolor") m_dwHotBkColor = UIUtils::ParseColor(value);
+    if (n == "dropboxsize")
+        m_szDropBox = UIUtils::ParseSize(value);
+    else if (n == "dropboxbkcolor")
+        m_dwDropBkColor = UIUtils::ParseColor(value);
+    else if (n == "dropboxbordercolor")
+        m_dwDropBorderColor = UIUtils::ParseColor(value);
+    else if (n == "normalimage")
+        m_sNormalImage = value;
+    else if (n == "hotimage")
+        m_sHotImage = value;
+    else if (n == "pushedimage")
+        m_sPushedImage = value;
+    else if (n == "disabledimage")
+        m_sDisabledImage = value;
+    else if (n == "hotbkcolor")
+        m_dwHotBkColor = UIUtils::ParseColor(value);
     else if (n == "dropbox") {
         // Old skins style the drop-down's layout here; its look is fixed by the colours above.
     } else if (n == "selectedid" || n == "cursel") {
         m_pendingSel = UIUtils::ParseInt(value, -1);
-    } else CContainerUI::SetAttribute(name, value);
+    } else
+        CContainerUI::SetAttribute(name, value);
 }

@@ -15,7 +15,9 @@ CContainerUI::~CContainerUI() {
     m_items.clear();
 }
 
-QString CContainerUI::GetClass() const { return QStringLiteral("Container"); }
+QString CContainerUI::GetClass() const {
+    return QStringLiteral("Container");
+}
 
 void* CContainerUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Container") || name == QLatin1String("IContainer")) return this;
@@ -38,7 +40,9 @@ bool CContainerUI::SetItemIndex(CControlUI* control, int index) {
     return true;
 }
 
-bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CContainerUI::Add(CControlUI* control) {
+    return AddAt(control, GetCount());
+}
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
     if (!control || control == this || m_items.contains(control)) return false;
@@ -47,8 +51,10 @@ bool CContainerUI::AddAt(CControlUI* control, int index) {
     control->setParent(this);
     m_items.insert(index, control);
     control->m_pParent = this;
-    if (m_pManager) m_pManager->InitControls(control, this);
-    else control->SetManager(nullptr, this, false);
+    if (m_pManager)
+        m_pManager->InitControls(control, this);
+    else
+        control->SetManager(nullptr, this, false);
     control->SetMouseEnabled(control->IsMouseEnabled());
     if (!m_bMouseChildEnabled) control->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     control->setVisible(control->IsVisible());
@@ -82,12 +88,16 @@ void CContainerUI::RemoveAll() {
     Relayout();
 }
 
-TInsets CContainerUI::GetInset() const { return Scale(m_rcInset); }
+TInsets CContainerUI::GetInset() const {
+    return Scale(m_rcInset);
+}
 void CContainerUI::SetInset(const TInsets& inset) {
     m_rcInset = inset;
     Relayout();
 }
-int CContainerUI::GetChildPadding() const { return Scale(m_iChildPadding); }
+int CContainerUI::GetChildPadding() const {
+    return Scale(m_iChildPadding);
+}
 void CContainerUI::SetChildPadding(int padding) {
     m_iChildPadding = qMax(0, padding);
     Relayout();
@@ -120,15 +130,21 @@ void CContainerUI::SetScrollPos(int y) {
     Relayout();
 }
 
-void CContainerUI::LineUp() { SetScrollPos(m_scrollY - (m_scrollStep ? Scale(m_scrollStep) : Scale(30))); }
-void CContainerUI::LineDown() { SetScrollPos(m_scrollY + (m_scrollStep ? Scale(m_scrollStep) : Scale(30))); }
+void CContainerUI::LineUp() {
+    SetScrollPos(m_scrollY - (m_scrollStep ? Scale(m_scrollStep) : Scale(30)));
+}
+void CContainerUI::LineDown() {
+    SetScrollPos(m_scrollY + (m_scrollStep ? Scale(m_scrollStep) : Scale(30)));
+}
 
 void CContainerUI::EnsureVisible(CControlUI* control) {
     if (!m_pVScroll || !control || control->parentWidget() != this) return;
     const QRect client = ClientRect();
     const QRect g = control->geometry();
-    if (g.top() < client.top()) SetScrollPos(m_scrollY - (client.top() - g.top()));
-    else if (g.bottom() > client.bottom()) SetScrollPos(m_scrollY + (g.bottom() - client.bottom()));
+    if (g.top() < client.top())
+        SetScrollPos(m_scrollY - (client.top() - g.top()));
+    else if (g.bottom() > client.bottom())
+        SetScrollPos(m_scrollY + (g.bottom() - client.bottom()));
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
@@ -162,14 +178,18 @@ void CContainerUI::SetInternVisible(bool visible) {
 
 void CContainerUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_SCROLLWHEEL && m_pVScroll && m_scrollRange > 0) {
-        if (event.wParam == 0) LineUp();
-        else LineDown();
+        if (event.wParam == 0)
+            LineUp();
+        else
+            LineDown();
         return;
     }
     CControlUI::DoEvent(event);
 }
 
-void CContainerUI::resizeEvent(QResizeEvent*) { Relayout(); }
+void CContainerUI::resizeEvent(QResizeEvent*) {
+    Relayout();
+}
 
 QRect CContainerUI::ClientRect() const {
     const TInsets in = GetInset();
@@ -271,200 +291,4 @@ void CContainerUI::SetAttribute(const QString& name, const QString& value) {
         return;
     }
     Q_UNUSED(ok);
-}
-
-// --- vertical and horizontal ------------------------------------------------------------
-
-QString CVerticalLayoutUI::GetClass() const { return QStringLiteral("VerticalLayout"); }
-void* CVerticalLayoutUI::GetInterface(const QString& name) {
-    if (name == QLatin1String("VerticalLayout")) return this;
-    return CContainerUI::GetInterface(name);
-}
-
-int CVerticalLayoutUI::LayoutChildren(const QRect& client) {
-    int fixed = 0, shared = 0, count = 0;
-    QList<QSize> sizes;
-    sizes.reserve(m_items.size());
-    for (CControlUI* c : m_items) {
-        QSize sz;
-        if (!c->IsFloat() && c->IsVisible()) {
-            const TInsets pad = c->GetPadding();
-            sz = c->EstimateSize(QSize(client.width() - pad.left - pad.right, client.height()));
-            if (sz.height() > 0) fixed += Clamp(sz.height(), c->GetMinHeight(), c->GetMaxHeight());
-            else {
-                ++shared;
-                fixed += c->GetMinHeight();
-            }
-            fixed += pad.top + pad.bottom;
-            ++count;
-        }
-        sizes.append(sz);
-    }
-    const int gap = GetChildPadding();
-    if (count > 1) fixed += gap * (count - 1);
-    int rest = qMax(0, client.height() - fixed);
-    int y = client.top() - m_scrollY;
-    int sharedLeft = shared;
-    for (int i = 0; i < m_items.size(); ++i) {
-        CControlUI* c = m_items[i];
-        if (c->IsFloat() || !c->IsVisible()) continue;
-        const TInsets pad = c->GetPadding();
-        const QSize sz = sizes[i];
-        int h;
-        if (sz.height() > 0) {
-            h = Clamp(sz.height(), c->GetMinHeight(), c->GetMaxHeight());
-        } else {
-            const int part = sharedLeft > 0 ? rest / sharedLeft : 0;
-            h = Clamp(c->GetMinHeight() + part, c->GetMinHeight(), c->GetMaxHeight());
-            rest -= h - c->GetMinHeight();
-            --sharedLeft;
-        }
-        const int avail = client.width() - pad.left - pad.right;
-        int w = sz.width() > 0 ? Clamp(qMin(sz.width(), qMax(avail, 0)), c->GetMinWidth(),
-                                       c->GetMaxWidth())
-                               : Clamp(avail, c->GetMinWidth(), c->GetMaxWidth());
-        int x = client.left() + pad.left;
-        if (m_uChildAlign & DT_CENTER) x += (avail - w) / 2;
-        else if (m_uChildAlign & DT_RIGHT) x += avail - w;
-        y += pad.top;
-        c->setGeometry(x, y, w, h);
-        y += h + pad.bottom + gap;
-    }
-    return y - gap - (client.top() - m_scrollY);
-}
-
-QString CHorizontalLayoutUI::GetClass() const { return QStringLiteral("HorizontalLayout"); }
-void* CHorizontalLayoutUI::GetInterface(const QString& name) {
-    if (name == QLatin1String("HorizontalLayout")) return this;
-    return CContainerUI::GetInterface(name);
-}
-
-int CHorizontalLayoutUI::LayoutChildren(const QRect& client) {
-    int fixed = 0, shared = 0, count = 0;
-    QList<QSize> sizes;
-    sizes.reserve(m_items.size());
-    for (CControlUI* c : m_items) {
-        QSize sz;
-        if (!c->IsFloat() && c->IsVisible()) {
-            const TInsets pad = c->GetPadding();
-            sz = c->EstimateSize(QSize(client.width(), client.height() - pad.top - pad.bottom));
-            if (sz.width() > 0) fixed += Clamp(sz.width(), c->GetMinWidth(), c->GetMaxWidth());
-            else {
-                ++shared;
-                fixed += c->GetMinWidth();
-            }
-            fixed += pad.left + pad.right;
-            ++count;
-        }
-        sizes.append(sz);
-    }
-    const int gap = GetChildPadding();
-    if (count > 1) fixed += gap * (count - 1);
-    int rest = qMax(0, client.width() - fixed);
-    int x = client.left();
-    int sharedLeft = shared;
-    int bottom = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
-        CControlUI* c = m_items[i];
-        if (c->IsFloat() || !c->IsVisible()) continue;
-        const TInsets pad = c->GetPadding();
-        const QSize sz = sizes[i];
-        int w;
-        if (sz.width() > 0) {
-            w = Clamp(sz.width(), c->GetMinWidth(), c->GetMaxWidth());
-        } else {
-            const int part = sharedLeft > 0 ? rest / sharedLeft : 0;
-            w = Clamp(c->GetMinWidth() + part, c->GetMinWidth(), c->GetMaxWidth());
-            rest -= w - c->GetMinWidth();
-            --sharedLeft;
-        }
-        const int avail = client.height() - pad.top - pad.bottom;
-        int h = sz.height() > 0 ? Clamp(qMin(sz.height(), qMax(avail, 0)), c->GetMinHeight(),
-                                        c->GetMaxHeight())
-                                : Clamp(avail, c->GetMinHeight(), c->GetMaxHeight());
-        int y = client.top() + pad.top - m_scrollY;
-        if (m_uChildVAlign & DT_VCENTER) y += (avail - h) / 2;
-        else if (m_uChildVAlign & DT_BOTTOM) y += avail - h;
-        x += pad.left;
-        c->setGeometry(x, y, w, h);
-        x += w + pad.right + gap;
-        bottom = qMax(bottom, pad.top + h + pad.bottom);
-    }
-    return qMax(bottom, client.height());
-}
-
-// --- tabs -------------------------------------------------------------------------------
-
-QString CTabLayoutUI::GetClass() const { return QStringLiteral("TabLayout"); }
-void* CTabLayoutUI::GetInterface(const QString& name) {
-    if (name == QLatin1String("TabLayout")) return this;
-    return CContainerUI::GetInterface(name);
-}
-
-bool CTabLayoutUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
-
-bool CTabLayoutUI::AddAt(CControlUI* control, int index) {
-    if (!CContainerUI::AddAt(control, index)) return false;
-    if (m_iCurSel < 0 && control->IsOwnVisible()) {
-        m_iCurSel = GetItemIndex(control);
-    } else {
-        if (m_iCurSel >= 0 && GetItemIndex(control) <= m_iCurSel && GetCount() > 1 &&
-            GetItemAt(m_iCurSel) != control)
-            ++m_iCurSel;
-        control->SetVisible(false);
-    }
-    if (m_pendingSel >= 0 && GetItemIndex(control) == m_pendingSel) {
-        m_pendingSel = -1;
-        SelectItem(GetItemIndex(control), false);
-    }
-    return true;
-}
-
-bool CTabLayoutUI::Remove(CControlUI* control, bool doNotDestroy) {
-    const int index = GetItemIndex(control);
-    if (index < 0) return false;
-    const bool wasCurrent = index == m_iCurSel;
-    if (!CContainerUI::Remove(control, doNotDestroy)) return false;
-    if (wasCurrent) {
-        m_iCurSel = -1;
-        if (GetCount() > 0) SelectItem(0, false);
-    } else if (index < m_iCurSel) {
-        --m_iCurSel;
-    }
-    return true;
-}
-
-void CTabLayoutUI::RemoveAll() {
-    m_iCurSel = -1;
-    CContainerUI::RemoveAll();
-}
-
-bool CTabLayoutUI::SelectItem(int index, bool triggerEvent) {
-    if (index < 0 || index >= GetCount()) return false;
-    if (index == m_iCurSel) return true;
-    const int old = m_iCurSel;
-    m_iCurSel = index;
-    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetVisible(i == index);
-    Relayout();
-    if (triggerEvent && m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_TABSELECT, static_cast<WPARAM>(index), old);
-    return true;
-}
-
-bool CTabLayoutUI::SelectItem(CControlUI* control, bool triggerEvent) {
-    return SelectItem(GetItemIndex(control), triggerEvent);
-}
-
-void CTabLayoutUI::SetAttribute(const QString& name, const QString& value) {
-    const QString n = name.toLower();
-    if (n == "selectedid") {
-        const int index = UIUtils::ParseInt(value, 0);
-        // Children may not be there yet while the skin is read; Add keeps the choice.
-        if (index >= 0 && index < GetCount()) SelectItem(index, false);
-        else m_pendingSel = index;
-    } else if (n == "animation_direction" || n == "animation") {
-        // Pages switch at once.
-    } else {
-        CContainerUI::SetAttribute(name, value);
-    }
 }

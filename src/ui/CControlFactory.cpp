@@ -5,11 +5,14 @@
 #include "ui/CComboUI.h"
 #include "ui/CContainerUI.h"
 #include "ui/CEditUI.h"
+#include "ui/CHorizontalLayoutUI.h"
 #include "ui/CLabelUI.h"
 #include "ui/CListUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CProgressUI.h"
 #include "ui/CSliderUI.h"
+#include "ui/CTabLayoutUI.h"
+#include "ui/CVerticalLayoutUI.h"
 
 CControlUI* CreateStandardControl(const QString& className) {
     static const QHash<QString, std::function<CControlUI*()>> standard = {

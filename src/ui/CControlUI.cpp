@@ -26,7 +26,9 @@ CControlUI::~CControlUI() {
         container->m_items.removeOne(this);
 }
 
-QString CControlUI::GetClass() const { return QStringLiteral("Control"); }
+QString CControlUI::GetClass() const {
+    return QStringLiteral("Control");
+}
 
 void* CControlUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Control")) return this;
@@ -60,7 +62,9 @@ QString CControlUI::GetToolTip() const {
     return CResourceManager::GetInstance()->GetText(m_sToolTip);
 }
 
-void CControlUI::SetToolTip(const QString& text) { m_sToolTip = text; }
+void CControlUI::SetToolTip(const QString& text) {
+    m_sToolTip = text;
+}
 
 QString CControlUI::GetVirtualWnd() const {
     if (!m_sVirtualWnd.isEmpty()) return m_sVirtualWnd;
@@ -89,8 +93,10 @@ void CControlUI::ApplyVisibility() {
 void CControlUI::SetEnabled(bool enable) {
     if (m_bEnabled == enable) return;
     m_bEnabled = enable;
-    if (enable) m_uButtonState &= ~UISTATE_DISABLED;
-    else m_uButtonState = UISTATE_DISABLED;
+    if (enable)
+        m_uButtonState &= ~UISTATE_DISABLED;
+    else
+        m_uButtonState = UISTATE_DISABLED;
     UpdateFocusPolicy();
     Invalidate();
 }
@@ -113,8 +119,10 @@ void CControlUI::UpdateFocusPolicy() {
 }
 
 void CControlUI::SetFocus() {
-    if (m_pManager) m_pManager->SetFocus(this);
-    else setFocus(Qt::OtherFocusReason);
+    if (m_pManager)
+        m_pManager->SetFocus(this);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 QRect CControlUI::GetPos() const {
@@ -143,66 +151,143 @@ void CControlUI::SetFloatPos(const QRect& rc) {
     NeedParentUpdate();
 }
 
-int CControlUI::Scale(int v) const { return m_pManager ? m_pManager->Scale(v) : v; }
+int CControlUI::Scale(int v) const {
+    return m_pManager ? m_pManager->Scale(v) : v;
+}
 TInsets CControlUI::Scale(const TInsets& v) const {
     return m_pManager ? m_pManager->Scale(v) : v;
 }
 
-TInsets CControlUI::GetPadding() const { return Scale(m_rcPadding); }
+TInsets CControlUI::GetPadding() const {
+    return Scale(m_rcPadding);
+}
 void CControlUI::SetPadding(const TInsets& padding) {
     m_rcPadding = padding;
     NeedParentUpdate();
 }
-int CControlUI::GetFixedWidth() const { return Scale(m_cxyFixed.width()); }
+int CControlUI::GetFixedWidth() const {
+    return Scale(m_cxyFixed.width());
+}
 void CControlUI::SetFixedWidth(int cx) {
     if (cx < 0) return;
     m_cxyFixed.setWidth(cx);
     NeedParentUpdate();
 }
-int CControlUI::GetFixedHeight() const { return Scale(m_cxyFixed.height()); }
+int CControlUI::GetFixedHeight() const {
+    return Scale(m_cxyFixed.height());
+}
 void CControlUI::SetFixedHeight(int cy) {
     if (cy < 0) return;
     m_cxyFixed.setHeight(cy);
     NeedParentUpdate();
 }
-int CControlUI::GetMinWidth() const { return Scale(m_cxyMin.width()); }
-void CControlUI::SetMinWidth(int cx) { m_cxyMin.setWidth(qMax(0, cx)); NeedParentUpdate(); }
-int CControlUI::GetMaxWidth() const { return Scale(m_cxyMax.width()); }
-void CControlUI::SetMaxWidth(int cx) { m_cxyMax.setWidth(qMax(0, cx)); NeedParentUpdate(); }
-int CControlUI::GetMinHeight() const { return Scale(m_cxyMin.height()); }
-void CControlUI::SetMinHeight(int cy) { m_cxyMin.setHeight(qMax(0, cy)); NeedParentUpdate(); }
-int CControlUI::GetMaxHeight() const { return Scale(m_cxyMax.height()); }
-void CControlUI::SetMaxHeight(int cy) { m_cxyMax.setHeight(qMax(0, cy)); NeedParentUpdate(); }
+int CControlUI::GetMinWidth() const {
+    return Scale(m_cxyMin.width());
+}
+void CControlUI::SetMinWidth(int cx) {
+    m_cxyMin.setWidth(qMax(0, cx));
+    NeedParentUpdate();
+}
+int CControlUI::GetMaxWidth() const {
+    return Scale(m_cxyMax.width());
+}
+void CControlUI::SetMaxWidth(int cx) {
+    m_cxyMax.setWidth(qMax(0, cx));
+    NeedParentUpdate();
+}
+int CControlUI::GetMinHeight() const {
+    return Scale(m_cxyMin.height());
+}
+void CControlUI::SetMinHeight(int cy) {
+    m_cxyMin.setHeight(qMax(0, cy));
+    NeedParentUpdate();
+}
+int CControlUI::GetMaxHeight() const {
+    return Scale(m_cxyMax.height());
+}
+void CControlUI::SetMaxHeight(int cy) {
+    m_cxyMax.setHeight(qMax(0, cy));
+    NeedParentUpdate();
+}
 
-QSize CControlUI::EstimateSize(const QSize&) { return QSize(GetFixedWidth(), GetFixedHeight()); }
+QSize CControlUI::EstimateSize(const QSize&) {
+    return QSize(GetFixedWidth(), GetFixedHeight());
+}
 
-void CControlUI::SetBkColor(DWORD color) { m_dwBackColor = color; Invalidate(); }
-void CControlUI::SetBkColor2(DWORD color) { m_dwBackColor2 = color; Invalidate(); }
-void CControlUI::SetBorderColor(DWORD color) { m_dwBorderColor = color; Invalidate(); }
-void CControlUI::SetFocusBorderColor(DWORD color) { m_dwFocusBorderColor = color; Invalidate(); }
-int CControlUI::GetBorderSize() const { return m_nBorderSize > 0 ? qMax(1, Scale(m_nBorderSize)) : 0; }
-void CControlUI::SetBorderSize(int size) { m_nBorderSize = qMax(0, size); Invalidate(); }
+void CControlUI::SetBkColor(DWORD color) {
+    m_dwBackColor = color;
+    Invalidate();
+}
+void CControlUI::SetBkColor2(DWORD color) {
+    m_dwBackColor2 = color;
+    Invalidate();
+}
+void CControlUI::SetBorderColor(DWORD color) {
+    m_dwBorderColor = color;
+    Invalidate();
+}
+void CControlUI::SetFocusBorderColor(DWORD color) {
+    m_dwFocusBorderColor = color;
+    Invalidate();
+}
+int CControlUI::GetBorderSize() const {
+    return m_nBorderSize > 0 ? qMax(1, Scale(m_nBorderSize)) : 0;
+}
+void CControlUI::SetBorderSize(int size) {
+    m_nBorderSize = qMax(0, size);
+    Invalidate();
+}
 QSize CControlUI::GetBorderRound() const {
     return QSize(Scale(m_cxyBorderRound.width()), Scale(m_cxyBorderRound.height()));
 }
-void CControlUI::SetBorderRound(const QSize& round) { m_cxyBorderRound = round; Invalidate(); }
-void CControlUI::SetBkImage(const QString& image) { m_sBkImage = image; Invalidate(); }
-void CControlUI::SetForeImage(const QString& image) { m_sForeImage = image; Invalidate(); }
-void CControlUI::SetForeColor(DWORD color) { m_dwForeColor = color; Invalidate(); }
-void CControlUI::SetFont(int index) { m_iFont = index; NeedParentUpdate(); Invalidate(); }
+void CControlUI::SetBorderRound(const QSize& round) {
+    m_cxyBorderRound = round;
+    Invalidate();
+}
+void CControlUI::SetBkImage(const QString& image) {
+    m_sBkImage = image;
+    Invalidate();
+}
+void CControlUI::SetForeImage(const QString& image) {
+    m_sForeImage = image;
+    Invalidate();
+}
+void CControlUI::SetForeColor(DWORD color) {
+    m_dwForeColor = color;
+    Invalidate();
+}
+void CControlUI::SetFont(int index) {
+    m_iFont = index;
+    NeedParentUpdate();
+    Invalidate();
+}
 DWORD CControlUI::GetTextColor() const {
     if (m_dwTextColor) return m_dwTextColor;
     return m_pManager ? m_pManager->GetDefaultFontColor() : 0xFFFFFFFF;
 }
-void CControlUI::SetTextColor(DWORD color) { m_dwTextColor = color; Invalidate(); }
+void CControlUI::SetTextColor(DWORD color) {
+    m_dwTextColor = color;
+    Invalidate();
+}
 DWORD CControlUI::GetDisabledTextColor() const {
     if (m_dwDisabledTextColor) return m_dwDisabledTextColor;
     return m_pManager ? m_pManager->GetDefaultDisabledColor() : 0xFF6B7280;
 }
-void CControlUI::SetDisabledTextColor(DWORD color) { m_dwDisabledTextColor = color; Invalidate(); }
-void CControlUI::SetTextStyle(UINT style) { m_uTextStyle = style; Invalidate(); }
-TInsets CControlUI::GetTextPadding() const { return Scale(m_rcTextPadding); }
-void CControlUI::SetTextPadding(const TInsets& padding) { m_rcTextPadding = padding; Invalidate(); }
+void CControlUI::SetDisabledTextColor(DWORD color) {
+    m_dwDisabledTextColor = color;
+    Invalidate();
+}
+void CControlUI::SetTextStyle(UINT style) {
+    m_uTextStyle = style;
+    Invalidate();
+}
+TInsets CControlUI::GetTextPadding() const {
+    return Scale(m_rcTextPadding);
+}
+void CControlUI::SetTextPadding(const TInsets& padding) {
+    m_rcTextPadding = padding;
+    Invalidate();
+}
 
 DWORD CControlUI::GetAdjustColor(DWORD color) const {
     // The window's hue shift is not used by these skins; colours pass unchanged.
@@ -227,9 +312,13 @@ void CControlUI::Init() {
     DoInit();
 }
 
-void CControlUI::OnDPIChanged() { update(); }
+void CControlUI::OnDPIChanged() {
+    update();
+}
 
-void CControlUI::Invalidate() { update(); }
+void CControlUI::Invalidate() {
+    update();
+}
 
 void CControlUI::NeedUpdate() {
     // Plain controls have nothing to lay out; their size is the parent's business.
@@ -264,43 +353,45 @@ void CControlUI::Event(TEventUI& event) {
 
 void CControlUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_SETFOCUS:
-        m_bFocused = true;
-        Invalidate();
-        return;
-    case UIEVENT_KILLFOCUS:
-        m_bFocused = false;
-        Invalidate();
-        return;
-    case UIEVENT_TIMER:
-        if (m_pManager)
-            m_pManager->SendNotify(this, DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
-        return;
-    case UIEVENT_CONTEXTMENU:
-        if (m_bMenuUsed && m_pManager) {
-            m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+        case UIEVENT_SETFOCUS:
+            m_bFocused = true;
+            Invalidate();
             return;
-        }
-        break;
-    case UIEVENT_MOUSEENTER:
-    case UIEVENT_MOUSELEAVE:
-        // Enter and leave concern only the control the pointer crossed.
-        return;
-    default:
-        break;
+        case UIEVENT_KILLFOCUS:
+            m_bFocused = false;
+            Invalidate();
+            return;
+        case UIEVENT_TIMER:
+            if (m_pManager)
+                m_pManager->SendNotify(this, DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
+            return;
+        case UIEVENT_CONTEXTMENU:
+            if (m_bMenuUsed && m_pManager) {
+                m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+                return;
+            }
+            break;
+        case UIEVENT_MOUSEENTER:
+        case UIEVENT_MOUSELEAVE:
+            // Enter and leave concern only the control the pointer crossed.
+            return;
+        default:
+            break;
     }
     // Everything else bubbles to the parent, as the classic controls expect of their
     // non-interactive children (a label inside a list element, an icon inside a button).
     if (m_pParent) m_pParent->DoEvent(event);
 }
 
-bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
+bool CControlUI::Activate() {
+    return IsVisible() && IsEnabled();
+}
 
 void CControlUI::mousePressEvent(QMouseEvent* e) {
     e->accept();
-    TEventUI ev = MakeEvent(e->button() == Qt::RightButton ? UIEVENT_RBUTTONDOWN
-                                                           : UIEVENT_BUTTONDOWN,
-                            e->position(), e->modifiers());
+    TEventUI ev =
+        MakeEvent(e->button() == Qt::RightButton ? UIEVENT_RBUTTONDOWN : UIEVENT_BUTTONDOWN,
+                  e->position(), e->modifiers());
     ev.wKeyState |= e->button() == Qt::RightButton ? MK_RBUTTON : MK_LBUTTON;
     if (e->button() == Qt::LeftButton && m_pManager &&
         m_pManager->HandleCaptionPress(this, ev.ptMouse, e->globalPosition().toPoint()))
@@ -359,13 +450,25 @@ void CControlUI::wheelEvent(QWheelEvent* e) {
 void CControlUI::keyPressEvent(QKeyEvent* e) {
     TEventUI ev = MakeEvent(UIEVENT_KEYDOWN, QPointF(), e->modifiers());
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: ev.chKey = VK_RETURN; break;
-    case Qt::Key_Escape: ev.chKey = VK_ESCAPE; break;
-    case Qt::Key_Space: ev.chKey = VK_SPACE; break;
-    case Qt::Key_Up: ev.chKey = VK_UP; break;
-    case Qt::Key_Down: ev.chKey = VK_DOWN; break;
-    default: ev.chKey = e->key() & 0xFFFF; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ev.chKey = VK_RETURN;
+            break;
+        case Qt::Key_Escape:
+            ev.chKey = VK_ESCAPE;
+            break;
+        case Qt::Key_Space:
+            ev.chKey = VK_SPACE;
+            break;
+        case Qt::Key_Up:
+            ev.chKey = VK_UP;
+            break;
+        case Qt::Key_Down:
+            ev.chKey = VK_DOWN;
+            break;
+        default:
+            ev.chKey = e->key() & 0xFFFF;
+            break;
     }
     Event(ev);
 }
@@ -381,12 +484,15 @@ void CControlUI::DispatchFocus(bool in, Qt::FocusReason reason) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     TEventUI ev = MakeEvent(in ? UIEVENT_SETFOCUS : UIEVENT_KILLFOCUS, QPointF(), Qt::NoModifier);
     Event(ev);
-    if (m_pManager)
-        m_pManager->SendNotify(this, in ? DUI_MSGTYPE_SETFOCUS : DUI_MSGTYPE_KILLFOCUS);
+    if (m_pManager) m_pManager->SendNotify(this, in ? DUI_MSGTYPE_SETFOCUS : DUI_MSGTYPE_KILLFOCUS);
 }
 
-void CControlUI::focusInEvent(QFocusEvent* e) { DispatchFocus(true, e->reason()); }
-void CControlUI::focusOutEvent(QFocusEvent* e) { DispatchFocus(false, e->reason()); }
+void CControlUI::focusInEvent(QFocusEvent* e) {
+    DispatchFocus(true, e->reason());
+}
+void CControlUI::focusOutEvent(QFocusEvent* e) {
+    DispatchFocus(false, e->reason());
+}
 
 void CControlUI::contextMenuEvent(QContextMenuEvent* e) {
     e->accept();
@@ -400,8 +506,10 @@ bool CControlUI::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         const QString tip = GetToolTip();
         auto* he = static_cast<QHelpEvent*>(e);
-        if (tip.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(he->globalPos(), tip, this);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(he->globalPos(), tip, this);
         return true;
     }
     return QWidget::event(e);
@@ -480,7 +588,7 @@ void CControlUI::PaintBorder(QPainter& p) {
 }
 
 bool CControlUI::DrawImage(QPainter& p, const QString& image, const QString& modify) {
-    const QString s = modify.isEmpty() ? image
+    const QString s = modify.isEmpty()      ? image
                       : image.contains('=') ? image + ' ' + modify
                                             : "file='" + image + "' " + modify;
     return CRenderEngine::DrawImageString(p, m_pManager, m_rcItem, m_rcPaint, s);
@@ -490,13 +598,13 @@ bool CControlUI::DrawImage(QPainter& p, const QString& image, const QString& mod
 
 static Qt::CursorShape CursorFromName(const QString& name) {
     static const QHash<QString, Qt::CursorShape> shapes = {
-        {"arrow", Qt::ArrowCursor},     {"ibeam", Qt::IBeamCursor},
-        {"wait", Qt::WaitCursor},       {"cross", Qt::CrossCursor},
-        {"uparrow", Qt::UpArrowCursor}, {"size", Qt::SizeAllCursor},
-        {"icon", Qt::ArrowCursor},      {"sizenwse", Qt::SizeFDiagCursor},
+        {"arrow", Qt::ArrowCursor},        {"ibeam", Qt::IBeamCursor},
+        {"wait", Qt::WaitCursor},          {"cross", Qt::CrossCursor},
+        {"uparrow", Qt::UpArrowCursor},    {"size", Qt::SizeAllCursor},
+        {"icon", Qt::ArrowCursor},         {"sizenwse", Qt::SizeFDiagCursor},
         {"sizenesw", Qt::SizeBDiagCursor}, {"sizewe", Qt::SizeHorCursor},
-        {"sizens", Qt::SizeVerCursor},  {"sizeall", Qt::SizeAllCursor},
-        {"no", Qt::ForbiddenCursor},    {"hand", Qt::PointingHandCursor},
+        {"sizens", Qt::SizeVerCursor},     {"sizeall", Qt::SizeAllCursor},
+        {"no", Qt::ForbiddenCursor},       {"hand", Qt::PointingHandCursor},
     };
     return shapes.value(name.toLower(), Qt::ArrowCursor);
 }
@@ -584,31 +692,34 @@ void CControlUI::SetAttribute(const QString& name, const QString& value) {
     } else if (n == "align") {
         UINT s = m_uTextStyle & ~(DT_CENTER | DT_RIGHT);
         const QString v = value.toLower();
-        if (v.contains("center")) s |= DT_CENTER;
-        else if (v.contains("right")) s |= DT_RIGHT;
+        if (v.contains("center"))
+            s |= DT_CENTER;
+        else if (v.contains("right"))
+            s |= DT_RIGHT;
         if (v.contains("top")) s &= ~(DT_VCENTER | DT_BOTTOM);
         if (v.contains("bottom")) s = (s & ~DT_VCENTER) | DT_BOTTOM;
         SetTextStyle(s);
     } else if (n == "valign") {
         UINT s = m_uTextStyle & ~(DT_VCENTER | DT_BOTTOM);
         const QString v = value.toLower();
-        if (v.contains("center")) s |= DT_VCENTER;
-        else if (v.contains("bottom")) s |= DT_BOTTOM;
+        if (v.contains("center"))
+            s |= DT_VCENTER;
+        else if (v.contains("bottom"))
+            s |= DT_BOTTOM;
         SetTextStyle(s);
     } else if (n == "endellipsis") {
         SetTextStyle(UIUtils::ParseBool(value) ? m_uTextStyle | DT_END_ELLIPSIS
                                                : m_uTextStyle & ~DT_END_ELLIPSIS);
     } else if (n == "wordbreak" || n == "multiline") {
-        SetTextStyle(UIUtils::ParseBool(value)
-                         ? (m_uTextStyle | DT_WORDBREAK) & ~DT_SINGLELINE
-                         : (m_uTextStyle & ~DT_WORDBREAK) | DT_SINGLELINE);
+        SetTextStyle(UIUtils::ParseBool(value) ? (m_uTextStyle | DT_WORDBREAK) & ~DT_SINGLELINE
+                                               : (m_uTextStyle & ~DT_WORDBREAK) | DT_SINGLELINE);
     } else if (n == "colorhsl") {
         SetColorHSL(UIUtils::ParseBool(value));
     } else if (n == "showhtml" || n == "shortcut" || n == "style") {
         // Accepted for old skins; these controls draw plain text.
     } else {
-        TraceF("ui: unknown attribute %s=\"%s\" on %s \"%s\"", qPrintable(name),
-               qPrintable(value), qPrintable(GetClass()), qPrintable(m_sName));
+        TraceF("ui: unknown attribute %s=\"%s\" on %s \"%s\"", qPrintable(name), qPrintable(value),
+               qPrintable(GetClass()), qPrintable(m_sName));
         return;
     }
     if (!ok) {

@@ -6,8 +6,8 @@
 // Coordinates: GetPos() and TEventUI::ptMouse are in the coordinates of the control's window,
 // and the painter handed to DoPaint is translated the same way, so a control draws at GetPos().
 #include <QPointer>
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 #include "ui/TDrawInfo.h"
 #include "ui/UIDefs.h"

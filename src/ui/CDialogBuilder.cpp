@@ -137,8 +137,9 @@ void CDialogBuilder::ApplyWindow(const XmlNode& node) {
         } else {
             TraceF("ui: unknown window attribute %s", qPrintable(key));
         }
-        if (!ok) TraceF("ui: window attribute %s=\"%s\" not understood", qPrintable(key),
-                        qPrintable(value));
+        if (!ok)
+            TraceF("ui: window attribute %s=\"%s\" not understood", qPrintable(key),
+                   qPrintable(value));
     }
 }
 
@@ -156,7 +157,8 @@ CControlUI* CDialogBuilder::Parse(const XmlNode& node, CControlUI* parent) {
                                    UIUtils::ParseBool(child->Attr("default")));
             }
         } else if (tag == "default") {
-            if (m_manager) m_manager->AddDefaultAttributeList(child->Attr("name"), child->Attr("value"));
+            if (m_manager)
+                m_manager->AddDefaultAttributeList(child->Attr("name"), child->Attr("value"));
         } else if (tag == "image" || tag == "style") {
             // Images load when first drawn.
         } else if (tag == "include") {
@@ -169,8 +171,8 @@ CControlUI* CDialogBuilder::Parse(const XmlNode& node, CControlUI* parent) {
             for (int i = 0; i < count; ++i) {
                 CDialogBuilder inner;
                 inner.m_depth = m_depth + 1;
-                CControlUI* c = inner.Create(child->Attr("source"), m_type, m_callback, m_manager,
-                                             parent);
+                CControlUI* c =
+                    inner.Create(child->Attr("source"), m_type, m_callback, m_manager, parent);
                 if (inner.HadErrors()) m_errors = true;
                 if (!first) first = c;
             }

@@ -27,14 +27,18 @@ CEditUI::CEditUI() : m_pEdit(new QLineEdit(this)) {
     UpdateEditStyle();
 }
 
-QString CEditUI::GetClass() const { return QStringLiteral("Edit"); }
+QString CEditUI::GetClass() const {
+    return QStringLiteral("Edit");
+}
 
 void* CEditUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Edit")) return this;
     return CLabelUI::GetInterface(name);
 }
 
-QString CEditUI::GetText() const { return m_pEdit->text(); }
+QString CEditUI::GetText() const {
+    return m_pEdit->text();
+}
 
 void CEditUI::SetText(const QString& text) {
     m_sText = text;
@@ -49,15 +53,23 @@ void CEditUI::SetTextByUser(const QString& text) {
     m_sText = m_pEdit->text();
 }
 
-void CEditUI::SetMaxChar(int max) { m_pEdit->setMaxLength(max > 0 ? max : 32767); }
-int CEditUI::GetMaxChar() const { return m_pEdit->maxLength(); }
+void CEditUI::SetMaxChar(int max) {
+    m_pEdit->setMaxLength(max > 0 ? max : 32767);
+}
+int CEditUI::GetMaxChar() const {
+    return m_pEdit->maxLength();
+}
 void CEditUI::SetReadOnly(bool on) {
     m_pEdit->setReadOnly(on);
-    if (on) m_uButtonState |= UISTATE_READONLY;
-    else m_uButtonState &= ~UISTATE_READONLY;
+    if (on)
+        m_uButtonState |= UISTATE_READONLY;
+    else
+        m_uButtonState &= ~UISTATE_READONLY;
     Invalidate();
 }
-bool CEditUI::IsReadOnly() const { return m_pEdit->isReadOnly(); }
+bool CEditUI::IsReadOnly() const {
+    return m_pEdit->isReadOnly();
+}
 
 void CEditUI::SetNumberOnly(bool on) {
     m_bNumberOnly = on;
@@ -72,7 +84,9 @@ void CEditUI::SetNumberOnly(bool on) {
 void CEditUI::SetPasswordMode(bool on) {
     m_pEdit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
-void CEditUI::SetPromptText(const QString& text) { m_pEdit->setPlaceholderText(text); }
+void CEditUI::SetPromptText(const QString& text) {
+    m_pEdit->setPlaceholderText(text);
+}
 void CEditUI::SetSel(int start, int end) {
     if (end < 0) end = m_pEdit->text().size();
     m_pEdit->setSelection(start, end - start);
@@ -86,8 +100,8 @@ void CEditUI::SetEnabled(bool enable) {
 
 void CEditUI::UpdateEditStyle() {
     const QColor text = UIUtils::ToQColor(IsEnabled() ? GetTextColor() : GetDisabledTextColor());
-    const QColor accent = UIUtils::ToQColor(m_pManager ? m_pManager->GetDefaultSelectedBkColor()
-                                                       : 0xFF0099FF);
+    const QColor accent =
+        UIUtils::ToQColor(m_pManager ? m_pManager->GetDefaultSelectedBkColor() : 0xFF0099FF);
     m_pEdit->setStyleSheet(QString("QLineEdit{background:transparent;border:none;color:%1;"
                                    "selection-background-color:%2;selection-color:white;}")
                                .arg(text.name(QColor::HexArgb), accent.name()));
@@ -97,7 +111,9 @@ void CEditUI::UpdateEditStyle() {
                          qMax(0, height() - pad.top - pad.bottom));
 }
 
-void CEditUI::resizeEvent(QResizeEvent*) { UpdateEditStyle(); }
+void CEditUI::resizeEvent(QResizeEvent*) {
+    UpdateEditStyle();
+}
 void CEditUI::OnDPIChanged() {
     UpdateEditStyle();
     CLabelUI::OnDPIChanged();
@@ -123,23 +139,23 @@ bool CEditUI::eventFilter(QObject* watched, QEvent* e) {
 
 void CEditUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-        if (IsEnabled()) m_pEdit->setFocus(Qt::MouseFocusReason);
-        return;
-    case UIEVENT_MOUSEENTER:
-        m_uButtonState |= UISTATE_HOT;
-        Invalidate();
-        return;
-    case UIEVENT_MOUSELEAVE:
-        m_uButtonState &= ~UISTATE_HOT;
-        Invalidate();
-        return;
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_MOUSEMOVE:
-        return;
-    default:
-        break;
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (IsEnabled()) m_pEdit->setFocus(Qt::MouseFocusReason);
+            return;
+        case UIEVENT_MOUSEENTER:
+            m_uButtonState |= UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_BUTTONUP:
+        case UIEVENT_MOUSEMOVE:
+            return;
+        default:
+            break;
     }
     CLabelUI::DoEvent(event);
 }
@@ -158,16 +174,26 @@ void CEditUI::PaintStatusImage(QPainter& p) {
 
 void CEditUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "readonly") SetReadOnly(UIUtils::ParseBool(value));
-    else if (n == "numberonly") SetNumberOnly(UIUtils::ParseBool(value));
-    else if (n == "maxchar") SetMaxChar(UIUtils::ParseInt(value, 0));
-    else if (n == "password") SetPasswordMode(UIUtils::ParseBool(value));
-    else if (n == "prompttext" || n == "tipvalue") SetPromptText(value);
-    else if (n == "normalimage") m_sNormalImage = value;
-    else if (n == "hotimage") m_sHotImage = value;
-    else if (n == "focusedimage") m_sFocusedImage = value;
-    else if (n == "disabledimage") m_sDisabledImage = value;
-    else if (n == "focusedbkcolor" || n == "nativebkcolor") m_dwFocusedBkColor = UIUtils::ParseColor(value);
+    if (n == "readonly")
+        SetReadOnly(UIUtils::ParseBool(value));
+    else if (n == "numberonly")
+        SetNumberOnly(UIUtils::ParseBool(value));
+    else if (n == "maxchar")
+        SetMaxChar(UIUtils::ParseInt(value, 0));
+    else if (n == "password")
+        SetPasswordMode(UIUtils::ParseBool(value));
+    else if (n == "prompttext" || n == "tipvalue")
+        SetPromptText(value);
+    else if (n == "normalimage")
+        m_sNormalImage = value;
+    else if (n == "hotimage")
+        m_sHotImage = value;
+    else if (n == "focusedimage")
+        m_sFocusedImage = value;
+    else if (n == "disabledimage")
+        m_sDisabledImage = value;
+    else if (n == "focusedbkcolor" || n == "nativebkcolor")
+        m_dwFocusedBkColor = UIUtils::ParseColor(value);
     else {
         CLabelUI::SetAttribute(name, value);
         if (n == "textcolor" || n == "font" || n == "textpadding" || n == "disabledtextcolor")

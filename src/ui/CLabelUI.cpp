@@ -4,7 +4,9 @@
 #include "ui/CRenderEngine.h"
 #include "ui/UIUtils.h"
 
-QString CLabelUI::GetClass() const { return QStringLiteral("Label"); }
+QString CLabelUI::GetClass() const {
+    return QStringLiteral("Label");
+}
 
 void* CLabelUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Label")) return this;
@@ -53,5 +55,9 @@ void CLabelUI::SetAttribute(const QString& name, const QString& value) {
     }
 }
 
-CTextUI::CTextUI() { m_uTextStyle = DT_WORDBREAK; }
-QString CTextUI::GetClass() const { return QStringLiteral("Text"); }
+CTextUI::CTextUI() {
+    m_uTextStyle = DT_WORDBREAK;
+}
+QString CTextUI::GetClass() const {
+    return QStringLiteral("Text");
+}

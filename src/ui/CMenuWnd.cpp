@@ -9,9 +9,13 @@
 #include "ui/CRenderEngine.h"
 #include "ui/UIUtils.h"
 
-CMenuElementUI::CMenuElementUI() { m_uTextStyle = DT_VCENTER | DT_SINGLELINE; }
+CMenuElementUI::CMenuElementUI() {
+    m_uTextStyle = DT_VCENTER | DT_SINGLELINE;
+}
 
-QString CMenuElementUI::GetClass() const { return QStringLiteral("MenuElement"); }
+QString CMenuElementUI::GetClass() const {
+    return QStringLiteral("MenuElement");
+}
 
 void* CMenuElementUI::GetInterface(const QString& name) {
     if (name == QLatin1String("MenuElement")) return this;
@@ -59,7 +63,9 @@ CMenuUI::CMenuUI() {
     SetBorderRound(QSize(12, 12));
 }
 
-QString CMenuUI::GetClass() const { return QStringLiteral("Menu"); }
+QString CMenuUI::GetClass() const {
+    return QStringLiteral("Menu");
+}
 
 void* CMenuUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Menu")) return this;
@@ -83,7 +89,8 @@ CMenuWnd* CMenuWnd::CreateMenu(CWindowWnd* owner, const QString& xml, const QPoi
     int h = menu->m_pMenu->GetInset().top + menu->m_pMenu->GetInset().bottom;
     for (int i = 0; i < menu->m_pMenu->GetCount(); ++i) {
         CControlUI* c = menu->m_pMenu->GetItemAt(i);
-        if (c->IsVisible()) h += c->EstimateSize(QSize()).height() + menu->m_pMenu->GetChildPadding();
+        if (c->IsVisible())
+            h += c->EstimateSize(QSize()).height() + menu->m_pMenu->GetChildPadding();
     }
     const QSize skin = pm->GetInitSize();
     const int w = skin.width() > 0 ? skin.width() : pm->Scale(180);
@@ -116,8 +123,8 @@ void CMenuWnd::Choose(CMenuElementUI* item) {
     if (m_bChosen || !item || !item->IsEnabled()) return;
     m_bChosen = true;
     if (m_pOwner) {
-        auto* cmd = new MenuCmd{item->GetName(), item->GetUserData(), item->GetText(),
-                                item->IsChecked()};
+        auto* cmd =
+            new MenuCmd{item->GetName(), item->GetUserData(), item->GetText(), item->IsChecked()};
         m_pOwner->PostMessage(WM_MENUCLICK, reinterpret_cast<WPARAM>(cmd), 0);
     }
     Close(IDOK);
@@ -131,7 +138,6 @@ bool CMenuWnd::ChooseItem(const QString& name) {
 }
 
 void CMenuWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == DUI_MSGTYPE_ITEMCLICK)
-        Choose(dynamic_cast<CMenuElementUI*>(msg.pSender));
+    if (msg.sType == DUI_MSGTYPE_ITEMCLICK) Choose(dynamic_cast<CMenuElementUI*>(msg.pSender));
     WindowImplBase::Notify(msg);
 }

@@ -18,7 +18,10 @@ public:
     QString GetClass() const override;
     void* GetInterface(const QString& name) override;
     bool IsChecked() const { return m_bChecked; }
-    void SetChecked(bool on) { m_bChecked = on; Invalidate(); }
+    void SetChecked(bool on) {
+        m_bChecked = on;
+        Invalidate();
+    }
     void PaintText(QPainter& p) override;
     void SetAttribute(const QString& name, const QString& value) override;
 

@@ -6,7 +6,9 @@ bool CNotifyPump::AddVirtualWnd(const QString& name, CNotifyPump* pump) {
     return true;
 }
 
-bool CNotifyPump::RemoveVirtualWnd(const QString& name) { return m_virtualWnds.remove(name) > 0; }
+bool CNotifyPump::RemoveVirtualWnd(const QString& name) {
+    return m_virtualWnds.remove(name) > 0;
+}
 
 bool CNotifyPump::NotifyPump(TNotifyUI& msg) {
     if (msg.sVirtualWnd.isEmpty()) return false;

@@ -10,7 +10,9 @@ COptionUI::~COptionUI() {
     if (m_pManager && !m_sGroupName.isEmpty()) m_pManager->RemoveOptionGroup(m_sGroupName, this);
 }
 
-QString COptionUI::GetClass() const { return QStringLiteral("Option"); }
+QString COptionUI::GetClass() const {
+    return QStringLiteral("Option");
+}
 
 void* COptionUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Option")) return this;
@@ -32,16 +34,20 @@ void COptionUI::SetGroup(const QString& group) {
 
 bool COptionUI::Activate() {
     if (!CButtonUI::Activate()) return false;
-    if (!m_sGroupName.isEmpty()) Selected(true);
-    else Selected(!m_bSelected);
+    if (!m_sGroupName.isEmpty())
+        Selected(true);
+    else
+        Selected(!m_bSelected);
     return true;
 }
 
 void COptionUI::Selected(bool selected, bool triggerEvent) {
     if (m_bSelected == selected) return;
     m_bSelected = selected;
-    if (selected) m_uButtonState |= UISTATE_SELECTED;
-    else m_uButtonState &= ~UISTATE_SELECTED;
+    if (selected)
+        m_uButtonState |= UISTATE_SELECTED;
+    else
+        m_uButtonState &= ~UISTATE_SELECTED;
     if (m_pManager) {
         if (!m_sGroupName.isEmpty()) {
             // Only the newly selected member of a group reports the change.
@@ -92,10 +98,13 @@ void COptionUI::PaintStatusImage(QPainter& p) {
 
 int COptionUI::IndicatorWidth() const {
     switch (m_indicator) {
-    case Indicator::Check:
-    case Indicator::Radio: return Scale(18);
-    case Indicator::Switch: return Scale(36);
-    default: return 0;
+        case Indicator::Check:
+        case Indicator::Radio:
+            return Scale(18);
+        case Indicator::Switch:
+            return Scale(36);
+        default:
+            return 0;
     }
 }
 
@@ -162,14 +171,22 @@ void COptionUI::PaintText(QPainter& p) {
 
 void COptionUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "group") SetGroup(value);
-    else if (n == "selected") Selected(UIUtils::ParseBool(value), false);
-    else if (n == "selectedimage") m_sSelectedImage = value;
-    else if (n == "selectedhotimage") m_sSelectedHotImage = value;
-    else if (n == "selectedpushedimage") m_sSelectedPushedImage = value;
-    else if (n == "selectedforeimage" || n == "foreselectedimage") m_sSelectedForeImage = value;
-    else if (n == "selectedbkcolor") m_dwSelectedBkColor = UIUtils::ParseColor(value);
-    else if (n == "selectedtextcolor") m_dwSelectedTextColor = UIUtils::ParseColor(value);
+    if (n == "group")
+        SetGroup(value);
+    else if (n == "selected")
+        Selected(UIUtils::ParseBool(value), false);
+    else if (n == "selectedimage")
+        m_sSelectedImage = value;
+    else if (n == "selectedhotimage")
+        m_sSelectedHotImage = value;
+    else if (n == "selectedpushedimage")
+        m_sSelectedPushedImage = value;
+    else if (n == "selectedforeimage" || n == "foreselectedimage")
+        m_sSelectedForeImage = value;
+    else if (n == "selectedbkcolor")
+        m_dwSelectedBkColor = UIUtils::ParseColor(value);
+    else if (n == "selectedtextcolor")
+        m_dwSelectedTextColor = UIUtils::ParseColor(value);
     else if (n == "indicator") {
         const QString v = value.toLower();
         m_indicator = v == "check"    ? Indicator::Check
@@ -186,7 +203,9 @@ CCheckBoxUI::CCheckBoxUI() {
     m_indicator = Indicator::Check;
     m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 }
-QString CCheckBoxUI::GetClass() const { return QStringLiteral("CheckBox"); }
+QString CCheckBoxUI::GetClass() const {
+    return QStringLiteral("CheckBox");
+}
 void* CCheckBoxUI::GetInterface(const QString& name) {
     if (name == QLatin1String("CheckBox")) return this;
     return COptionUI::GetInterface(name);

@@ -1,13 +1,13 @@
 #include "ui/CPaintManagerUI.h"
 
 #include <QCoreApplication>
-#include <cmath>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 #include "platform/sys/Trace.h"
 #include "ui/CContainerUI.h"
@@ -55,7 +55,9 @@ void CPaintManagerUI::Init(QWidget* paintWindow, const QString& name) {
     m_sName = name;
 }
 
-QList<CPaintManagerUI*> CPaintManagerUI::GetPaintManagers() { return Managers(); }
+QList<CPaintManagerUI*> CPaintManagerUI::GetPaintManagers() {
+    return Managers();
+}
 
 int CPaintManagerUI::MessageLoop() {
     if (!QCoreApplication::instance()) return -1;
@@ -65,7 +67,9 @@ int CPaintManagerUI::MessageLoop() {
     return QCoreApplication::exec();
 }
 
-void CPaintManagerUI::QuitMessageLoop(int code) { QCoreApplication::exit(code); }
+void CPaintManagerUI::QuitMessageLoop(int code) {
+    QCoreApplication::exit(code);
+}
 
 CPaintManagerUI* CPaintManagerUI::GetPaintManager(const QString& name) {
     for (CPaintManagerUI* pm : Managers())
@@ -127,13 +131,12 @@ CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, const QSt
                                                    int index) const {
     if (!parent) return nullptr;
     int seen = 0;
-    return parent->FindControl([&](CControlUI* c) {
-        return c->GetClass() == cls && seen++ == index;
-    });
+    return parent->FindControl(
+        [&](CControlUI* c) { return c->GetClass() == cls && seen++ == index; });
 }
 
 QList<CControlUI*> CPaintManagerUI::FindSubControlsByClass(CControlUI* parent,
-                                                          const QString& cls) const {
+                                                           const QString& cls) const {
     QList<CControlUI*> out;
     if (!parent) return out;
     parent->FindControl([&](CControlUI* c) {
@@ -152,13 +155,13 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
         QPointer<CControlUI> sender = msg.pSender;
         const bool hadSender = msg.pSender != nullptr;
         TNotifyUI copy = msg;
-        QTimer::singleShot(0, m_pWindow ? static_cast<QObject*>(m_pWindow.data())
-                                        : QCoreApplication::instance(),
-                           [this, copy, sender, hadSender]() mutable {
-                               // A control that went away in the meantime sends nothing.
-                               if (hadSender && !sender) return;
-                               SendNotify(copy, false);
-                           });
+        QTimer::singleShot(
+            0, m_pWindow ? static_cast<QObject*>(m_pWindow.data()) : QCoreApplication::instance(),
+            [this, copy, sender, hadSender]() mutable {
+                // A control that went away in the meantime sends nothing.
+                if (hadSender && !sender) return;
+                SendNotify(copy, false);
+            });
         return;
     }
     if (TraceEnabled() && msg.sType != DUI_MSGTYPE_TIMER) {
@@ -245,12 +248,16 @@ bool CPaintManagerUI::KillTimer(CControlUI* control, UINT timerId) {
 
 void CPaintManagerUI::KillTimer(CControlUI* control) {
     for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (it->first.first == control) it = m_timers.erase(it);
-        else ++it;
+        if (it->first.first == control)
+            it = m_timers.erase(it);
+        else
+            ++it;
     }
 }
 
-void CPaintManagerUI::RemoveAllTimers() { m_timers.clear(); }
+void CPaintManagerUI::RemoveAllTimers() {
+    m_timers.clear();
+}
 
 // --- groups, defaults, fonts ------------------------------------------------------------
 
@@ -288,7 +295,9 @@ void CPaintManagerUI::SetDefaultFont(const QString& family, int size, bool bold,
     m_defaultFont = FontInfo{family, size > 0 ? size : 13, bold, underline, italic};
 }
 
-void CPaintManagerUI::RemoveAllFonts() { m_fonts.clear(); }
+void CPaintManagerUI::RemoveAllFonts() {
+    m_fonts.clear();
+}
 
 QFont CPaintManagerUI::GetFont(int id) const {
     const FontInfo& info = m_fonts.contains(id) ? m_fonts[id] : m_defaultFont;
@@ -305,12 +314,24 @@ QFont CPaintManagerUI::GetFont(int id) const {
 
 // --- window properties ------------------------------------------------------------------
 
-QSize CPaintManagerUI::GetInitSize() const { return Scale(m_szInitSize); }
-TInsets CPaintManagerUI::GetCaptionRect() const { return Scale(m_rcCaption); }
-TInsets CPaintManagerUI::GetSizeBox() const { return Scale(m_rcSizeBox); }
-QSize CPaintManagerUI::GetRoundCorner() const { return Scale(m_szRoundCorner); }
-QSize CPaintManagerUI::GetMinInfo() const { return Scale(m_szMinWindow); }
-QSize CPaintManagerUI::GetMaxInfo() const { return Scale(m_szMaxWindow); }
+QSize CPaintManagerUI::GetInitSize() const {
+    return Scale(m_szInitSize);
+}
+TInsets CPaintManagerUI::GetCaptionRect() const {
+    return Scale(m_rcCaption);
+}
+TInsets CPaintManagerUI::GetSizeBox() const {
+    return Scale(m_rcSizeBox);
+}
+QSize CPaintManagerUI::GetRoundCorner() const {
+    return Scale(m_szRoundCorner);
+}
+QSize CPaintManagerUI::GetMinInfo() const {
+    return Scale(m_szMinWindow);
+}
+QSize CPaintManagerUI::GetMaxInfo() const {
+    return Scale(m_szMaxWindow);
+}
 
 // --- scaling ----------------------------------------------------------------------------
 

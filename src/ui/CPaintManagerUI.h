@@ -137,8 +137,7 @@ public:
 
     // Caption drag and size box, called by controls on a button press. True when the press
     // started a window move or resize and must not reach the control.
-    bool HandleCaptionPress(CControlUI* control, const QPoint& ptInWindow,
-                            const QPoint& globalPos);
+    bool HandleCaptionPress(CControlUI* control, const QPoint& ptInWindow, const QPoint& globalPos);
     bool HandleCaptionMove(const QPoint& globalPos);
     void EndCaptionDrag() { m_bDragging = false; }
 

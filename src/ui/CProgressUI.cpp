@@ -8,7 +8,9 @@ CProgressUI::CProgressUI() {
     m_dwForeColor = 0xFF0099FF;
 }
 
-QString CProgressUI::GetClass() const { return QStringLiteral("Progress"); }
+QString CProgressUI::GetClass() const {
+    return QStringLiteral("Progress");
+}
 
 void* CProgressUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Progress")) return this;
@@ -59,11 +61,13 @@ void CProgressUI::PaintForeColor(QPainter& p) {
     const QRect fill = FilledRect(track);
     if (fill.isEmpty()) return;
     const QSize round = GetBorderRound();
-    const int r = round.width() > 0 ? round.width() : (m_bHorizontal ? track.height() : track.width());
+    const int r =
+        round.width() > 0 ? round.width() : (m_bHorizontal ? track.height() : track.width());
     // Keep the fill at least round at the start so a small value still looks like a pill.
     QRect shown = fill;
     if (m_bHorizontal && shown.width() < r) shown.setWidth(qMin(r, track.width()));
-    if (!m_bHorizontal && shown.height() < r) shown.setTop(track.bottom() + 1 - qMin(r, track.height()));
+    if (!m_bHorizontal && shown.height() < r)
+        shown.setTop(track.bottom() + 1 - qMin(r, track.height()));
     p.save();
     p.setClipRect(track);
     CRenderEngine::DrawRoundColor(p, shown, r, r, GetAdjustColor(m_dwForeColor));
@@ -78,7 +82,10 @@ void CProgressUI::PaintForeImage(QPainter& p) {
         const QRect dest = fill.translated(-m_rcItem.topLeft());
         DrawImage(p, m_sForeImage,
                   QString("dest='%1,%2,%3,%4'")
-                      .arg(dest.left()).arg(dest.top()).arg(dest.right() + 1).arg(dest.bottom() + 1));
+                      .arg(dest.left())
+                      .arg(dest.top())
+                      .arg(dest.right() + 1)
+                      .arg(dest.bottom() + 1));
         return;
     }
     p.save();
@@ -89,10 +96,16 @@ void CProgressUI::PaintForeImage(QPainter& p) {
 
 void CProgressUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "hor") SetHorizontal(UIUtils::ParseBool(value));
-    else if (n == "min") SetMinValue(UIUtils::ParseInt(value, 0));
-    else if (n == "max") SetMaxValue(UIUtils::ParseInt(value, 100));
-    else if (n == "value") SetValue(UIUtils::ParseInt(value, 0));
-    else if (n == "isstretchfore") m_bStretchForeImage = UIUtils::ParseBool(value);
-    else CLabelUI::SetAttribute(name, value);
+    if (n == "hor")
+        SetHorizontal(UIUtils::ParseBool(value));
+    else if (n == "min")
+        SetMinValue(UIUtils::ParseInt(value, 0));
+    else if (n == "max")
+        SetMaxValue(UIUtils::ParseInt(value, 100));
+    else if (n == "value")
+        SetValue(UIUtils::ParseInt(value, 0));
+    else if (n == "isstretchfore")
+        m_bStretchForeImage = UIUtils::ParseBool(value);
+    else
+        CLabelUI::SetAttribute(name, value);
 }

@@ -9,7 +9,10 @@ public:
     QString GetClass() const override;
     void* GetInterface(const QString& name) override;
     bool IsHorizontal() const { return m_bHorizontal; }
-    void SetHorizontal(bool on) { m_bHorizontal = on; Invalidate(); }
+    void SetHorizontal(bool on) {
+        m_bHorizontal = on;
+        Invalidate();
+    }
     int GetMinValue() const { return m_nMin; }
     void SetMinValue(int v);
     int GetMaxValue() const { return m_nMax; }

@@ -41,8 +41,10 @@ void CRenderEngine::DrawGradient(QPainter& p, const QRect& rc, DWORD from, DWORD
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
-    if (rx > 0 && ry > 0) p.drawRoundedRect(QRectF(rc), rx / 2.0, ry / 2.0);
-    else p.drawRect(rc);
+    if (rx > 0 && ry > 0)
+        p.drawRoundedRect(QRectF(rc), rx / 2.0, ry / 2.0);
+    else
+        p.drawRect(rc);
     p.restore();
 }
 
@@ -76,20 +78,26 @@ void CRenderEngine::DrawLine(QPainter& p, const QPoint& from, const QPoint& to, 
     p.restore();
 }
 
-void CRenderEngine::DrawText(QPainter& p, CPaintManagerUI* pm, const QRect& rc,
-                             const QString& text, DWORD color, int font, UINT style) {
+void CRenderEngine::DrawText(QPainter& p, CPaintManagerUI* pm, const QRect& rc, const QString& text,
+                             DWORD color, int font, UINT style) {
     if (text.isEmpty() || rc.isEmpty()) return;
     const QFont f = pm ? pm->GetFont(font) : QFont();
     p.save();
     p.setFont(f);
     p.setPen(UIUtils::ToQColor(color ? color : 0xFFFFFFFF));
     int flags = 0;
-    if (style & DT_CENTER) flags |= Qt::AlignHCenter;
-    else if (style & DT_RIGHT) flags |= Qt::AlignRight;
-    else flags |= Qt::AlignLeft;
-    if (style & DT_VCENTER) flags |= Qt::AlignVCenter;
-    else if (style & DT_BOTTOM) flags |= Qt::AlignBottom;
-    else flags |= Qt::AlignTop;
+    if (style & DT_CENTER)
+        flags |= Qt::AlignHCenter;
+    else if (style & DT_RIGHT)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
+    if (style & DT_VCENTER)
+        flags |= Qt::AlignVCenter;
+    else if (style & DT_BOTTOM)
+        flags |= Qt::AlignBottom;
+    else
+        flags |= Qt::AlignTop;
     QString shown = text;
     if (style & DT_WORDBREAK) {
         flags |= Qt::TextWordWrap;
@@ -102,7 +110,8 @@ void CRenderEngine::DrawText(QPainter& p, CPaintManagerUI* pm, const QRect& rc,
 
 QSize CRenderEngine::MeasureText(CPaintManagerUI* pm, const QString& text, int font, int width) {
     const QFontMetrics fm(pm ? pm->GetFont(font) : QFont());
-    if (width > 0) return fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).size();
+    if (width > 0)
+        return fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).size();
     return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
@@ -124,8 +133,8 @@ const TImageInfo* CRenderEngine::LoadImage(CPaintManagerUI* pm, const TDrawInfo&
 }
 
 void CRenderEngine::DrawImage(QPainter& p, const TImageInfo& img, const QRect& rcDest,
-                              const QRect& rcSource, const TInsets& sc, const TInsets& dc,
-                              int fade, bool hole, bool xtiled, bool ytiled) {
+                              const QRect& rcSource, const TInsets& sc, const TInsets& dc, int fade,
+                              bool hole, bool xtiled, bool ytiled) {
     if (rcDest.isEmpty() || rcSource.isEmpty()) return;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -182,9 +191,9 @@ bool CRenderEngine::DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcI
     QRect dest = rcItem;
     if (!info.rcDest.isNull()) {
         const TInsets d = ToInsets(info.rcDest);
-        dest = FromLTRB(rcItem.left() + qRound(d.left * scale), rcItem.top() + qRound(d.top * scale),
-                        rcItem.left() + qRound(d.right * scale),
-                        rcItem.top() + qRound(d.bottom * scale));
+        dest = FromLTRB(
+            rcItem.left() + qRound(d.left * scale), rcItem.top() + qRound(d.top * scale),
+            rcItem.left() + qRound(d.right * scale), rcItem.top() + qRound(d.bottom * scale));
         dest = dest.intersected(rcItem);
     }
     if (dest.isEmpty() || !dest.intersects(rcPaint.isNull() ? dest : rcPaint)) return true;

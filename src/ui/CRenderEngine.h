@@ -33,8 +33,7 @@ public:
     // Draws (part of) an image into rcDest: rcSource in image units, corners nine-patch.
     static void DrawImage(QPainter& p, const TImageInfo& img, const QRect& rcDest,
                           const QRect& rcSource, const TInsets& sourceCorner,
-                          const TInsets& destCorner, int fade, bool hole, bool xtiled,
-                          bool ytiled);
+                          const TInsets& destCorner, int fade, bool hole, bool xtiled, bool ytiled);
     // Draws an image described by a draw info over rcItem. False when nothing was drawn.
     static bool DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcItem,
                           const QRect& rcPaint, const TDrawInfo& info);
@@ -42,6 +41,6 @@ public:
     // (0xRRGGBB, or 0xAARRGGBB) and drawn at `level` (0-255) opacity: a light image lit in the
     // colour of an LED at its brightness.
     static bool DrawImageString(QPainter& p, CPaintManagerUI* pm, const QRect& rcItem,
-                                const QRect& rcPaint, const QString& imageString,
-                                DWORD color = 0, int level = 255, int flag = 0);
+                                const QRect& rcPaint, const QString& imageString, DWORD color = 0,
+                                int level = 255, int flag = 0);
 };

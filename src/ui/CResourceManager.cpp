@@ -18,8 +18,8 @@ CResourceManager* CResourceManager::GetInstance() {
 }
 
 CResourceManager::CResourceManager() {
-    QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                : QDir::currentPath();
+    QString base =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     m_resourcePath = base + "/skin/";
 }
 
@@ -61,9 +61,8 @@ bool CResourceManager::LoadResource(const QString& xmlFile) {
             if (depth == 2) section = xml.name().toString().toUpper();
             const auto attrs = xml.attributes();
             if (attrs.hasAttribute("id") && attrs.hasAttribute("path")) {
-                const QString type = attrs.hasAttribute("type")
-                                         ? attrs.value("type").toString().toUpper()
-                                         : section;
+                const QString type =
+                    attrs.hasAttribute("type") ? attrs.value("type").toString().toUpper() : section;
                 m_resources[type][attrs.value("id").toString()] =
                     UIUtils::NormalizePath(attrs.value("path").toString());
             }

@@ -9,7 +9,9 @@ CSliderUI::CSliderUI() {
     UpdateFocusPolicy();
 }
 
-QString CSliderUI::GetClass() const { return QStringLiteral("Slider"); }
+QString CSliderUI::GetClass() const {
+    return QStringLiteral("Slider");
+}
 
 void* CSliderUI::GetInterface(const QString& name) {
     if (name == QLatin1String("Slider")) return this;
@@ -29,9 +31,8 @@ QRect CSliderUI::TrackRect() const {
                      m_rcItem.top() + (m_rcItem.height() - thick) / 2,
                      qMax(0, m_rcItem.width() - t.width()), thick);
     }
-    return QRect(m_rcItem.left() + (m_rcItem.width() - thick) / 2,
-                 m_rcItem.top() + t.height() / 2, thick,
-                 qMax(0, m_rcItem.height() - t.height()));
+    return QRect(m_rcItem.left() + (m_rcItem.width() - thick) / 2, m_rcItem.top() + t.height() / 2,
+                 thick, qMax(0, m_rcItem.height() - t.height()));
 }
 
 QRect CSliderUI::GetThumbRect() const {
@@ -53,7 +54,8 @@ int CSliderUI::ValueAt(const QPoint& pt) const {
     const QRect track = TrackRect();
     const int span = m_nMax - m_nMin;
     double f = 0;
-    if (m_bHorizontal && track.width() > 0) f = double(pt.x() - track.left()) / track.width();
+    if (m_bHorizontal && track.width() > 0)
+        f = double(pt.x() - track.left()) / track.width();
     else if (!m_bHorizontal && track.height() > 0)
         f = double(track.bottom() + 1 - pt.y()) / track.height();
     f = qBound(0.0, f, 1.0);
@@ -71,57 +73,57 @@ void CSliderUI::SetValueByUser(int value) {
 
 void CSliderUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_DBLCLICK:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_CAPTURED | UISTATE_PUSHED;
-            m_nLastSent = m_nValue;
-            // A press on the track jumps there; the release reports it.
-            if (!GetThumbRect().contains(event.ptMouse)) SetValue(ValueAt(event.ptMouse));
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSEMOVE:
-        if (m_uButtonState & UISTATE_CAPTURED) {
-            const int v = ValueAt(event.ptMouse);
-            if (v != m_nValue) {
-                SetValue(v);
-                if (m_bSendMove && m_pManager)
-                    m_pManager->SendNotify(this, DUI_MSGTYPE_MOVEVALUECHANGED);
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (IsEnabled()) {
+                m_uButtonState |= UISTATE_CAPTURED | UISTATE_PUSHED;
+                m_nLastSent = m_nValue;
+                // A press on the track jumps there; the release reports it.
+                if (!GetThumbRect().contains(event.ptMouse)) SetValue(ValueAt(event.ptMouse));
+                Invalidate();
             }
-        }
-        return;
-    case UIEVENT_BUTTONUP:
-        if (m_uButtonState & UISTATE_CAPTURED) {
-            m_uButtonState &= ~(UISTATE_CAPTURED | UISTATE_PUSHED);
-            SetValue(ValueAt(event.ptMouse));
+            return;
+        case UIEVENT_MOUSEMOVE:
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                const int v = ValueAt(event.ptMouse);
+                if (v != m_nValue) {
+                    SetValue(v);
+                    if (m_bSendMove && m_pManager)
+                        m_pManager->SendNotify(this, DUI_MSGTYPE_MOVEVALUECHANGED);
+                }
+            }
+            return;
+        case UIEVENT_BUTTONUP:
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                m_uButtonState &= ~(UISTATE_CAPTURED | UISTATE_PUSHED);
+                SetValue(ValueAt(event.ptMouse));
+                Invalidate();
+                if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
+            }
+            return;
+        case UIEVENT_SCROLLWHEEL:
+            if (IsEnabled()) SetValueByUser(m_nValue + (event.wParam == 0 ? m_nStep : -m_nStep));
+            return;
+        case UIEVENT_KEYDOWN:
+            if (IsEnabled() && (event.chKey == Qt::Key_Left || event.chKey == VK_DOWN)) {
+                SetValueByUser(m_nValue - m_nStep);
+                return;
+            }
+            if (IsEnabled() && (event.chKey == Qt::Key_Right || event.chKey == VK_UP)) {
+                SetValueByUser(m_nValue + m_nStep);
+                return;
+            }
+            break;
+        case UIEVENT_MOUSEENTER:
+            if (IsEnabled()) m_uButtonState |= UISTATE_HOT;
             Invalidate();
-            if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
-        }
-        return;
-    case UIEVENT_SCROLLWHEEL:
-        if (IsEnabled()) SetValueByUser(m_nValue + (event.wParam == 0 ? m_nStep : -m_nStep));
-        return;
-    case UIEVENT_KEYDOWN:
-        if (IsEnabled() && (event.chKey == Qt::Key_Left || event.chKey == VK_DOWN)) {
-            SetValueByUser(m_nValue - m_nStep);
             return;
-        }
-        if (IsEnabled() && (event.chKey == Qt::Key_Right || event.chKey == VK_UP)) {
-            SetValueByUser(m_nValue + m_nStep);
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
             return;
-        }
-        break;
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) m_uButtonState |= UISTATE_HOT;
-        Invalidate();
-        return;
-    case UIEVENT_MOUSELEAVE:
-        m_uButtonState &= ~UISTATE_HOT;
-        Invalidate();
-        return;
-    default:
-        break;
+        default:
+            break;
     }
     CProgressUI::DoEvent(event);
 }
@@ -140,13 +142,16 @@ void CSliderUI::PaintForeImage(QPainter& p) {
     const QRect rel = thumb.translated(-m_rcItem.topLeft());
     // Images are in 96-dpi units while thumb is in pixels: undo the scale for dest.
     const double s = m_pManager ? m_pManager->GetDPIScale() : 1.0;
-    const QString destUnscaled =
-        QString("dest='%1,%2,%3,%4'")
-            .arg(qRound(rel.left() / s)).arg(qRound(rel.top() / s))
-            .arg(qRound((rel.right() + 1) / s)).arg(qRound((rel.bottom() + 1) / s));
+    const QString destUnscaled = QString("dest='%1,%2,%3,%4'")
+                                     .arg(qRound(rel.left() / s))
+                                     .arg(qRound(rel.top() / s))
+                                     .arg(qRound((rel.right() + 1) / s))
+                                     .arg(qRound((rel.bottom() + 1) / s));
     QString image = m_sThumbImage;
-    if ((m_uButtonState & UISTATE_PUSHED) && !m_sThumbPushedImage.isEmpty()) image = m_sThumbPushedImage;
-    else if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.isEmpty()) image = m_sThumbHotImage;
+    if ((m_uButtonState & UISTATE_PUSHED) && !m_sThumbPushedImage.isEmpty())
+        image = m_sThumbPushedImage;
+    else if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.isEmpty())
+        image = m_sThumbHotImage;
     if (!image.isEmpty() && DrawImage(p, image, destUnscaled)) return;
     // Vector thumb: a white disc with an accent ring.
     const DWORD accent = m_dwForeColor ? m_dwForeColor : 0xFF0099FF;
@@ -171,11 +176,18 @@ void CSliderUI::PaintForeImage(QPainter& p) {
 
 void CSliderUI::SetAttribute(const QString& name, const QString& value) {
     const QString n = name.toLower();
-    if (n == "thumbsize") m_szThumb = UIUtils::ParseSize(value);
-    else if (n == "thumbimage") m_sThumbImage = value;
-    else if (n == "thumbhotimage") m_sThumbHotImage = value;
-    else if (n == "thumbpushedimage") m_sThumbPushedImage = value;
-    else if (n == "step") SetChangeStep(UIUtils::ParseInt(value, 1));
-    else if (n == "sendmove") SetCanSendMove(UIUtils::ParseBool(value));
-    else CProgressUI::SetAttribute(name, value);
+    if (n == "thumbsize")
+        m_szThumb = UIUtils::ParseSize(value);
+    else if (n == "thumbimage")
+        m_sThumbImage = value;
+    else if (n == "thumbhotimage")
+        m_sThumbHotImage = value;
+    else if (n == "thumbpushedimage")
+        m_sThumbPushedImage = value;
+    else if (n == "step")
+        SetChangeStep(UIUtils::ParseInt(value, 1));
+    else if (n == "sendmove")
+        SetCanSendMove(UIUtils::ParseBool(value));
+    else
+        CProgressUI::SetAttribute(name, value);
 }

@@ -8,7 +8,9 @@
 #include "ui/CWindowWnd.h"
 
 CTrayIcon::CTrayIcon() = default;
-CTrayIcon::~CTrayIcon() { DeleteTrayIcon(); }
+CTrayIcon::~CTrayIcon() {
+    DeleteTrayIcon();
+}
 
 static QIcon LoadIcon(const QString& icon) {
     const QString path = CResourceManager::GetInstance()->FindFile(icon);
@@ -67,4 +69,6 @@ void CTrayIcon::SetShowIcon() {
 void CTrayIcon::SetHideIcon() {
     if (m_icon) m_icon->hide();
 }
-bool CTrayIcon::IsVisible() const { return m_icon && m_icon->isVisible(); }
+bool CTrayIcon::IsVisible() const {
+    return m_icon && m_icon->isVisible();
+}

@@ -1,11 +1,11 @@
 #include "ui/CWindowWnd.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QThread>
@@ -118,15 +118,17 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         if (!m_owner) return;
         m_owner->OnResize(size());
-        const WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED
-                                                                          : SIZE_RESTORED;
+        const WPARAM kind = isMaximized()   ? SIZE_MAXIMIZED
+                            : isMinimized() ? SIZE_MINIMIZED
+                                            : SIZE_RESTORED;
         m_owner->HandleMessage(WM_SIZE, kind, MakeLParam(width(), height()));
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::WindowStateChange && m_owner) {
-            const WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED
-                                                                              : SIZE_RESTORED;
+            const WPARAM kind = isMaximized()   ? SIZE_MAXIMIZED
+                                : isMinimized() ? SIZE_MINIMIZED
+                                                : SIZE_RESTORED;
             m_owner->HandleMessage(WM_SIZE, kind, MakeLParam(width(), height()));
         }
     }
@@ -135,7 +137,9 @@ protected:
     }
 };
 
-CWindowWnd::CWindowWnd() : m_messenger(new CWindowMessenger(this)) { AllWindows().append(this); }
+CWindowWnd::CWindowWnd() : m_messenger(new CWindowMessenger(this)) {
+    AllWindows().append(this);
+}
 
 CWindowWnd::~CWindowWnd() {
     AllWindows().removeOne(this);
@@ -148,9 +152,13 @@ CWindowWnd::~CWindowWnd() {
     delete m_messenger;
 }
 
-QList<CWindowWnd*> CWindowWnd::GetWindows() { return AllWindows(); }
+QList<CWindowWnd*> CWindowWnd::GetWindows() {
+    return AllWindows();
+}
 
-QWidget* CWindowWnd::GetHWND() const { return m_hWnd; }
+QWidget* CWindowWnd::GetHWND() const {
+    return m_hWnd;
+}
 
 bool CWindowWnd::Create(CWindowWnd* parent, const QString& name, UINT style, UINT exStyle, int x,
                         int y, int cx, int cy) {
@@ -173,8 +181,10 @@ bool CWindowWnd::Create(QWidget* parent, const QString& name, UINT style, UINT e
     m_hWnd->setObjectName(GetWindowClassName());
     m_hWnd->setWindowTitle(name);
     m_hWnd->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (cx > 0 && cy > 0) m_hWnd->setGeometry(x, y, cx, cy);
-    else m_hWnd->move(x, y);
+    if (cx > 0 && cy > 0)
+        m_hWnd->setGeometry(x, y, cx, cy);
+    else
+        m_hWnd->move(x, y);
     OnCreate();
     if (style & WS_VISIBLE) ShowWindow(true);
     return true;
@@ -207,7 +217,9 @@ UINT CWindowWnd::ShowModal() {
     return m_nModalResult;
 }
 
-void CWindowWnd::Close(UINT nRet) { PostMessage(WM_CLOSE, nRet, 0); }
+void CWindowWnd::Close(UINT nRet) {
+    PostMessage(WM_CLOSE, nRet, 0);
+}
 
 void CWindowWnd::CenterWindow() {
     if (!m_hWnd) return;
@@ -278,22 +290,31 @@ void CWindowWnd::KillTimer(UINT id) {
 
 LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM) {
     switch (uMsg) {
-    case WM_CLOSE:
-        m_nModalResult = static_cast<UINT>(wParam);
-        DestroyWindowLater();
-        return 0;
-    case WM_SYSCOMMAND:
-        if (!m_hWnd) return 0;
-        switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: m_hWnd->showMinimized(); break;
-        case SC_MAXIMIZE: m_hWnd->showMaximized(); break;
-        case SC_RESTORE: m_hWnd->showNormal(); break;
-        case SC_CLOSE: SendMessage(WM_CLOSE, IDCANCEL, 0); break;
-        default: break;
-        }
-        return 0;
-    default:
-        return 0;
+        case WM_CLOSE:
+            m_nModalResult = static_cast<UINT>(wParam);
+            DestroyWindowLater();
+            return 0;
+        case WM_SYSCOMMAND:
+            if (!m_hWnd) return 0;
+            switch (wParam & 0xFFF0) {
+                case SC_MINIMIZE:
+                    m_hWnd->showMinimized();
+                    break;
+                case SC_MAXIMIZE:
+                    m_hWnd->showMaximized();
+                    break;
+                case SC_RESTORE:
+                    m_hWnd->showNormal();
+                    break;
+                case SC_CLOSE:
+                    SendMessage(WM_CLOSE, IDCANCEL, 0);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        default:
+            return 0;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "ui/UIUtils.h"
 
-QRect FromLTRB(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
+QRect FromLTRB(int l, int t, int r, int b) {
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
 
 TInsets ToInsets(const QRect& r) {
     // Insets are stored through FromLTRB, so right()+1 and bottom()+1 give back the numbers.
@@ -36,10 +38,8 @@ TDrawInfo TDrawInfo::Parse(const QString& imageString) {
             if (ok && c.left >= 0 && c.top >= 0 && c.right >= 0 && c.bottom >= 0)
                 info.corner = {c.left, c.top, c.right, c.bottom};
         } else if (k == "mask") {
-            const DWORD c = UIUtils::ParseColor(value.startsWith('#') || value.startsWith("0x")
-                                                    ? value
-                                                    : "#" + value,
-                                                &ok);
+            const DWORD c = UIUtils::ParseColor(
+                value.startsWith('#') || value.startsWith("0x") ? value : "#" + value, &ok);
             if (ok) info.dwMask = c | 0xFF000000u;
         } else if (k == "fade") {
             const int f = UIUtils::ParseInt(value, 255, &ok);

@@ -10,9 +10,9 @@
 struct TDrawInfo {
     QString sImageName;  // file name, or the res id when sResType is set
     QString sResType;
-    QRect rcDest;        // relative to the control, unscaled; null = whole control
-    QRect rcSource;      // in image units; null = whole image
-    DWORD dwMask = 0;    // colour drawn transparent; 0 = none
+    QRect rcDest;      // relative to the control, unscaled; null = whole control
+    QRect rcSource;    // in image units; null = whole image
+    DWORD dwMask = 0;  // colour drawn transparent; 0 = none
     int uFade = 255;
     bool bHole = false;
     bool bTiledX = false;

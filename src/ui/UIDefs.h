@@ -51,8 +51,12 @@ inline LPARAM MakeLParam(int lo, int hi) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) |
                                static_cast<std::uint32_t>(lo & 0xFFFF));
 }
-inline int LoWord(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
-inline int HiWord(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+inline int LoWord(std::uintptr_t v) {
+    return static_cast<int>(v & 0xFFFF);
+}
+inline int HiWord(std::uintptr_t v) {
+    return static_cast<int>((v >> 16) & 0xFFFF);
+}
 
 // Notification types the standard controls send.
 #define DUI_MSGTYPE_WINDOWINIT "windowinit"

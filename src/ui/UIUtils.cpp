@@ -44,8 +44,10 @@ static QList<int> ParseInts(const QString& value, int count, bool* ok) {
     for (int i = 0; i < count && i < parts.size(); ++i) {
         bool partOk = false;
         const int n = parts[i].trimmed().toInt(&partOk);
-        if (partOk) out[i] = n;
-        else good = false;
+        if (partOk)
+            out[i] = n;
+        else
+            good = false;
     }
     if (ok) *ok = good;
     return out;

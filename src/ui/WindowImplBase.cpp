@@ -5,6 +5,7 @@
 #include "platform/sys/Trace.h"
 #include "ui/CContainerUI.h"
 #include "ui/CDialogBuilder.h"
+#include "ui/CVerticalLayoutUI.h"
 
 WindowImplBase::WindowImplBase() = default;
 
@@ -65,7 +66,9 @@ void WindowImplBase::SendWindowInit() {
     m_pm.SendNotify(m_pm.GetRoot(), DUI_MSGTYPE_WINDOWINIT);
 }
 
-void WindowImplBase::OnShown() { SendWindowInit(); }
+void WindowImplBase::OnShown() {
+    SendWindowInit();
+}
 
 void WindowImplBase::OnResize(const QSize& size) {
     if (CControlUI* root = m_pm.GetRoot()) {
@@ -80,7 +83,9 @@ void WindowImplBase::OnHostDestroying() {
     if (CControlUI* root = m_pm.GetRoot()) root->SetManager(nullptr, nullptr, false);
 }
 
-void WindowImplBase::Notify(TNotifyUI& msg) { NotifyPump(msg); }
+void WindowImplBase::Notify(TNotifyUI& msg) {
+    NotifyPump(msg);
+}
 
 LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& bHandled) {
     bHandled = false;

@@ -249,7 +249,8 @@ TEST_F(Controls, PowerPanelShowsTheRecord) {
 }
 
 TEST_F(Controls, PowerPanelWithoutItsChildrenDoesNothing) {
-    auto wnd = Open(R"(<MpDevicePower name="power"><Label name="device_power_value"/></MpDevicePower>)");
+    auto wnd =
+        Open(R"(<MpDevicePower name="power"><Label name="device_power_value"/></MpDevicePower>)");
     const unsigned char rec[] = {85};
     static_cast<CMpDevicePowerUI*>(wnd->Find("power"))->ShowPowerStatus(rec, 1);
     EXPECT_EQ(wnd->Find("device_power_value")->GetText(), "");

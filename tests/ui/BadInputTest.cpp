@@ -36,7 +36,8 @@ TEST(BadInput, MalformedSkinKeepsWhatWasReadBeforeTheFault) {
 
 TEST(BadInput, MissingOrEmptySkinStillOpensAWindow) {
     EnsureApp();
-    for (const char* skin : {"no/such/file.xml", "<Window size=\"200,100\"/>", "not xml at all <"}) {
+    for (const char* skin :
+         {"no/such/file.xml", "<Window size=\"200,100\"/>", "not xml at all <"}) {
         TestWnd wnd(skin);
         ASSERT_TRUE(wnd.Open(200, 100)) << skin;
         EXPECT_NE(wnd.GetPaintManager()->GetRoot(), nullptr) << skin;
@@ -83,7 +84,8 @@ TEST(BadInput, MissingImagesAndNonsenseImageStringsDrawNothingAndDoNotCrash) {
     QString skin = R"(<Window size="320,400"><VerticalLayout name="root" bkcolor="#FF111318">)";
     int i = 0;
     for (const char* img : images) {
-        QString escaped = QString(img).replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;");
+        QString escaped =
+            QString(img).replace('&', "&amp;").replace('"', "&quot;").replace('<', "&lt;");
         skin += QString("<Button name=\"b%1\" height=\"40\" bkimage=\"%2\" normalimage=\"%2\"/>")
                     .arg(i++)
                     .arg(escaped);

@@ -14,7 +14,8 @@ QImage Shoot(int dpi, const QString& file) {
     if (!wnd.Open()) return QImage();
     wnd.GetPaintManager()->SetDPI(dpi);
     // Show the list with a selection and the palette's colour as a user left them.
-    if (auto* list = dynamic_cast<CListUI*>(wnd.Find("macro_list"))) list->SelectItem(1, false, false);
+    if (auto* list = dynamic_cast<CListUI*>(wnd.Find("macro_list")))
+        list->SelectItem(1, false, false);
     // The pointer rests on "Reset" and on a list item: their hot look shows.
     QTest::mouseMove(wnd.Find("btn_reset"));
     QTest::mouseMove(wnd.Find("macro_list")->FindControl([](CControlUI* c) {

@@ -15,11 +15,13 @@ QApplication* EnsureApp() {
     return app;
 }
 
-QString TestSkinPath() { return QString::fromUtf8(TARVIX_UI_TEST_SKIN); }
+QString TestSkinPath() {
+    return QString::fromUtf8(TARVIX_UI_TEST_SKIN);
+}
 
 void TestWnd::Notify(TNotifyUI& msg) {
-    seen.push_back({msg.sType, msg.pSender ? msg.pSender->GetName() : QString(), msg.wParam,
-                    msg.lParam});
+    seen.push_back(
+        {msg.sType, msg.pSender ? msg.pSender->GetName() : QString(), msg.wParam, msg.lParam});
     if (onNotify) onNotify(msg);
     WindowImplBase::Notify(msg);
 }
@@ -75,9 +77,15 @@ void DoubleClickAt(CControlUI* c, QPoint local) {
     QTest::mouseDClick(c, Qt::LeftButton, {}, p);
 }
 
-void PressAt(QWidget* w, QPoint local) { QTest::mousePress(w, Qt::LeftButton, {}, local); }
-void MoveTo(QWidget* w, QPoint local) { QTest::mouseMove(w, local); }
-void ReleaseAt(QWidget* w, QPoint local) { QTest::mouseRelease(w, Qt::LeftButton, {}, local); }
+void PressAt(QWidget* w, QPoint local) {
+    QTest::mousePress(w, Qt::LeftButton, {}, local);
+}
+void MoveTo(QWidget* w, QPoint local) {
+    QTest::mouseMove(w, local);
+}
+void ReleaseAt(QWidget* w, QPoint local) {
+    QTest::mouseRelease(w, Qt::LeftButton, {}, local);
+}
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
@@ -92,4 +100,6 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 
 // Fontconfig keeps a cache for the life of the process; sanitizer builds should not call that a
 // leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -21,7 +21,8 @@ struct Seen {
 
 class TestWnd : public WindowImplBase {
 public:
-    explicit TestWnd(QString skin, QString cls = "TestWnd") : m_skin(std::move(skin)), m_cls(std::move(cls)) {}
+    explicit TestWnd(QString skin, QString cls = "TestWnd")
+        : m_skin(std::move(skin)), m_cls(std::move(cls)) {}
     QString GetWindowClassName() const override { return m_cls; }
     QString GetSkinFile() override { return m_skin; }
     void Notify(TNotifyUI& msg) override;
