@@ -34,7 +34,7 @@ void CComboEditContainerElementUI::DoEvent(TEventUI& event) {
             if (event.chKey == VK_RETURN && IsEnabled()) {
                 Activate();
                 Invalidate();
-                if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
+                if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_RETURN);
                 return;
             }
             break;
@@ -52,7 +52,7 @@ void CComboEditContainerElementUI::DoEvent(TEventUI& event) {
             }
             return;
         case UIEVENT_BUTTONUP:
-            if (IsEnabled() && m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
+            if (IsEnabled() && m_pManager) m_pManager->SendNotify(this, UINOTIFY_ITEMCLICK);
             return;
         case UIEVENT_MOUSEMOVE:
             return;
@@ -68,11 +68,11 @@ void CComboEditContainerElementUI::DoEvent(TEventUI& event) {
             return;
         case UIEVENT_TIMER:
             if (m_pManager)
-                m_pManager->SendNotify(this, DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
+                m_pManager->SendNotify(this, UINOTIFY_TIMER, event.wParam, event.lParam);
             return;
         case UIEVENT_CONTEXTMENU:
             if (IsContextMenuUsed() && m_pManager) {
-                m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+                m_pManager->SendNotify(this, UINOTIFY_MENU, event.wParam, event.lParam);
                 return;
             }
             break;

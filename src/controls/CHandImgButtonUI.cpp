@@ -13,7 +13,7 @@ bool HandleHoverNotify(CControlUI* self, TEventUI& event, UINT& state) {
         state &= ~UISTATE_HOT;
     if (self->GetManager())
         self->GetManager()->SendNotify(self,
-                                       enter ? DUI_MSGTYPE_MOUSEENTER : DUI_MSGTYPE_MOUSELEAVE);
+                                       enter ? UINOTIFY_MOUSEENTER : UINOTIFY_MOUSELEAVE);
     self->Invalidate();
     return true;
 }

@@ -55,6 +55,6 @@ void CMpDevicePowerUI::ShowPowerStatus(const unsigned char* record, int length) 
 
 bool CMpDevicePowerUI::Activate() {
     if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_SELECTCHANGED);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_SELECTCHANGED);
     return true;
 }

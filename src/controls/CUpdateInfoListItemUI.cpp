@@ -95,7 +95,7 @@ void CUpdateInfoListItemUI::SetCheckEnabled(bool on) {
 
 bool CUpdateInfoListItemUI::Activate() {
     if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_ITEMACTIVATE);
     return true;
 }
 
@@ -113,7 +113,7 @@ void CUpdateInfoListItemUI::DoEvent(TEventUI& event) {
             return;
         case UIEVENT_CONTEXTMENU:
             if (IsContextMenuUsed() && m_pManager) {
-                m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+                m_pManager->SendNotify(this, UINOTIFY_MENU, event.wParam, event.lParam);
                 return;
             }
             break;

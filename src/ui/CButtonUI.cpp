@@ -20,7 +20,7 @@ void* CButtonUI::GetInterface(const QString& name) {
 
 bool CButtonUI::Activate() {
     if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_CLICK);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_CLICK);
     return true;
 }
 

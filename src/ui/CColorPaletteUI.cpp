@@ -35,7 +35,7 @@ void CColorPaletteUI::SetSelectColor(DWORD color) {
 
 void CColorPaletteUI::SetSelectColorByUser(DWORD color) {
     SetSelectColor(color);
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED, GetSelectColor(), 0);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_COLORCHANGED, GetSelectColor(), 0);
 }
 
 int CColorPaletteUI::GetBarHeight() const {
@@ -97,7 +97,7 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
                 PickAt(event.ptMouse);
                 m_drag = Drag::None;
                 if (m_pManager)
-                    m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED, GetSelectColor(), 0);
+                    m_pManager->SendNotify(this, UINOTIFY_COLORCHANGED, GetSelectColor(), 0);
             }
             return;
         default:

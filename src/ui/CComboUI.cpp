@@ -196,7 +196,7 @@ bool CComboUI::SelectItem(int index, bool takeFocus, bool triggerEvent) {
     if (takeFocus && !m_pWindow) SetFocus();
     Invalidate();
     if (triggerEvent && m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, static_cast<WPARAM>(index), old);
+        m_pManager->SendNotify(this, UINOTIFY_ITEMSELECT, static_cast<WPARAM>(index), old);
     return true;
 }
 
@@ -224,7 +224,7 @@ QSize CComboUI::GetDropBoxSize() const {
 bool CComboUI::Activate() {
     if (!CControlUI::Activate()) return false;
     if (m_pWindow) return true;
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_DROPDOWN);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_DROPDOWN);
     m_pWindow = new CComboWnd(this);
     const QRect rc = GetPos();
     const QPoint below = mapToGlobal(QPoint(0, height() + Scale(4)));

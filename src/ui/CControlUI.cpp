@@ -363,11 +363,11 @@ void CControlUI::DoEvent(TEventUI& event) {
             return;
         case UIEVENT_TIMER:
             if (m_pManager)
-                m_pManager->SendNotify(this, DUI_MSGTYPE_TIMER, event.wParam, event.lParam);
+                m_pManager->SendNotify(this, UINOTIFY_TIMER, event.wParam, event.lParam);
             return;
         case UIEVENT_CONTEXTMENU:
             if (m_bMenuUsed && m_pManager) {
-                m_pManager->SendNotify(this, DUI_MSGTYPE_MENU, event.wParam, event.lParam);
+                m_pManager->SendNotify(this, UINOTIFY_MENU, event.wParam, event.lParam);
                 return;
             }
             break;
@@ -484,7 +484,7 @@ void CControlUI::DispatchFocus(bool in, Qt::FocusReason reason) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     TEventUI ev = MakeEvent(in ? UIEVENT_SETFOCUS : UIEVENT_KILLFOCUS, QPointF(), Qt::NoModifier);
     Event(ev);
-    if (m_pManager) m_pManager->SendNotify(this, in ? DUI_MSGTYPE_SETFOCUS : DUI_MSGTYPE_KILLFOCUS);
+    if (m_pManager) m_pManager->SendNotify(this, in ? UINOTIFY_SETFOCUS : UINOTIFY_KILLFOCUS);
 }
 
 void CControlUI::focusInEvent(QFocusEvent* e) {

@@ -19,10 +19,10 @@ CEditUI::CEditUI() : m_pEdit(new QLineEdit(this)) {
     UpdateFocusPolicy();
     QObject::connect(m_pEdit, &QLineEdit::textEdited, [this](const QString& text) {
         m_sText = text;
-        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
+        if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_TEXTCHANGED);
     });
     QObject::connect(m_pEdit, &QLineEdit::returnPressed, [this]() {
-        if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
+        if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_RETURN);
     });
     UpdateEditStyle();
 }

@@ -27,7 +27,7 @@ bool CListContainerElementUI::Select(bool select, bool triggerEvent) {
 
 bool CListContainerElementUI::Activate() {
     if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_ITEMACTIVATE);
     return true;
 }
 

@@ -73,7 +73,7 @@ bool CListUI::SelectItem(int index, bool takeFocus, bool triggerEvent) {
     EnsureVisible(control);
     if (takeFocus) control->SetFocus();
     if (triggerEvent && m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, static_cast<WPARAM>(index), old);
+        m_pManager->SendNotify(this, UINOTIFY_ITEMSELECT, static_cast<WPARAM>(index), old);
     return true;
 }
 
@@ -87,7 +87,7 @@ bool CListUI::SelectMultiItem(int index, bool takeFocus) {
     item->Select(true, false);
     if (takeFocus) control->SetFocus();
     if (m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, static_cast<WPARAM>(index), old);
+        m_pManager->SendNotify(this, UINOTIFY_ITEMSELECT, static_cast<WPARAM>(index), old);
     return true;
 }
 

@@ -138,6 +138,6 @@ bool CMenuWnd::ChooseItem(const QString& name) {
 }
 
 void CMenuWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == DUI_MSGTYPE_ITEMCLICK) Choose(dynamic_cast<CMenuElementUI*>(msg.pSender));
+    if (msg.sType == UINOTIFY_ITEMCLICK) Choose(dynamic_cast<CMenuElementUI*>(msg.pSender));
     WindowImplBase::Notify(msg);
 }

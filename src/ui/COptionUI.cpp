@@ -56,10 +56,10 @@ void COptionUI::Selected(bool selected, bool triggerEvent) {
                     auto* other = dynamic_cast<COptionUI*>(c);
                     if (other && other != this) other->Selected(false, triggerEvent);
                 }
-                if (triggerEvent) m_pManager->SendNotify(this, DUI_MSGTYPE_SELECTCHANGED);
+                if (triggerEvent) m_pManager->SendNotify(this, UINOTIFY_SELECTCHANGED);
             }
         } else if (triggerEvent) {
-            m_pManager->SendNotify(this, DUI_MSGTYPE_SELECTCHANGED);
+            m_pManager->SendNotify(this, UINOTIFY_SELECTCHANGED);
         }
     }
     Invalidate();

@@ -164,7 +164,7 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
             });
         return;
     }
-    if (TraceEnabled() && msg.sType != DUI_MSGTYPE_TIMER) {
+    if (TraceEnabled() && msg.sType != UINOTIFY_TIMER) {
         TraceF("notify %s %s", qPrintable(msg.sType),
                msg.pSender ? qPrintable(msg.pSender->GetName()) : "");
     }

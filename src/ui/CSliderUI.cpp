@@ -68,7 +68,7 @@ void CSliderUI::SetValueByUser(int value) {
     value = qBound(m_nMin, value, m_nMax);
     if (value == m_nValue) return;
     SetValue(value);
-    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
+    if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_VALUECHANGED);
 }
 
 void CSliderUI::DoEvent(TEventUI& event) {
@@ -89,7 +89,7 @@ void CSliderUI::DoEvent(TEventUI& event) {
                 if (v != m_nValue) {
                     SetValue(v);
                     if (m_bSendMove && m_pManager)
-                        m_pManager->SendNotify(this, DUI_MSGTYPE_MOVEVALUECHANGED);
+                        m_pManager->SendNotify(this, UINOTIFY_MOVEVALUECHANGED);
                 }
             }
             return;
@@ -98,7 +98,7 @@ void CSliderUI::DoEvent(TEventUI& event) {
                 m_uButtonState &= ~(UISTATE_CAPTURED | UISTATE_PUSHED);
                 SetValue(ValueAt(event.ptMouse));
                 Invalidate();
-                if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
+                if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_VALUECHANGED);
             }
             return;
         case UIEVENT_SCROLLWHEEL:

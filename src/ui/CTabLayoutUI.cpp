@@ -59,7 +59,7 @@ bool CTabLayoutUI::SelectItem(int index, bool triggerEvent) {
     for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetVisible(i == index);
     Relayout();
     if (triggerEvent && m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_TABSELECT, static_cast<WPARAM>(index), old);
+        m_pManager->SendNotify(this, UINOTIFY_TABSELECT, static_cast<WPARAM>(index), old);
     return true;
 }
 

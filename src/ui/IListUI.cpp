@@ -78,7 +78,7 @@ void DoEvent(CControlUI* self, IListItemUI* item, TEventUI& event, UINT& state) 
             return;
         case UIEVENT_BUTTONUP:
             if (self->IsEnabled()) {
-                if (self->GetManager()) self->GetManager()->SendNotify(self, DUI_MSGTYPE_ITEMCLICK);
+                if (self->GetManager()) self->GetManager()->SendNotify(self, UINOTIFY_ITEMCLICK);
                 if (owner) owner->OnItemClicked(item->GetIndex());
             }
             return;

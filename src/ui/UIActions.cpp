@@ -62,11 +62,11 @@ bool SetValue(CControlUI* control, int value) {
     CPaintManagerUI* pm = slider->GetManager();
     if (value != slider->GetValue() && slider->IsSendMove()) {
         slider->SetValue(value);
-        if (pm) pm->SendNotify(slider, DUI_MSGTYPE_MOVEVALUECHANGED);
+        if (pm) pm->SendNotify(slider, UINOTIFY_MOVEVALUECHANGED);
     }
     slider->SetValue(value);
     // The end of a drag reports the value even when it did not change.
-    if (pm) pm->SendNotify(slider, DUI_MSGTYPE_VALUECHANGED);
+    if (pm) pm->SendNotify(slider, UINOTIFY_VALUECHANGED);
     return true;
 }
 
@@ -77,11 +77,11 @@ bool SetText(CControlUI* control, const QString& text) {
     // Real focus when the window has it; otherwise the same notifications by hand.
     edit->SetFocus();
     const bool realFocus = edit->IsFocused();
-    if (!realFocus && pm) pm->SendNotify(edit, DUI_MSGTYPE_SETFOCUS);
+    if (!realFocus && pm) pm->SendNotify(edit, UINOTIFY_SETFOCUS);
     edit->SetTextByUser(text);
     if (realFocus && pm) pm->SetFocus(nullptr);
     if (edit->IsFocused()) edit->GetLineEdit()->clearFocus();
-    if (!realFocus && pm) pm->SendNotify(edit, DUI_MSGTYPE_KILLFOCUS);
+    if (!realFocus && pm) pm->SendNotify(edit, UINOTIFY_KILLFOCUS);
     return true;
 }
 

@@ -63,7 +63,7 @@ void WindowImplBase::OnCreate() {
 void WindowImplBase::SendWindowInit() {
     if (m_bWindowInitSent || !m_pm.GetRoot()) return;
     m_bWindowInitSent = true;
-    m_pm.SendNotify(m_pm.GetRoot(), DUI_MSGTYPE_WINDOWINIT);
+    m_pm.SendNotify(m_pm.GetRoot(), UINOTIFY_WINDOWINIT);
 }
 
 void WindowImplBase::OnShown() {
@@ -73,7 +73,7 @@ void WindowImplBase::OnShown() {
 void WindowImplBase::OnResize(const QSize& size) {
     if (CControlUI* root = m_pm.GetRoot()) {
         root->setGeometry(QRect(QPoint(0, 0), size));
-        if (m_bWindowInitSent) m_pm.SendNotify(root, DUI_MSGTYPE_WINDOWSIZE);
+        if (m_bWindowInitSent) m_pm.SendNotify(root, UINOTIFY_WINDOWSIZE);
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(Notify, ComboDropDownItemSelectCarriesIndexAndUserData) {
     auto* combo = static_cast<CComboUI*>(wnd->Find("combo"));
     QString chosenData;
     wnd->onNotify = [&](TNotifyUI& msg) {
-        if (msg.sType == DUI_MSGTYPE_ITEMSELECT && msg.pSender == combo)
+        if (msg.sType == UINOTIFY_ITEMSELECT && msg.pSender == combo)
             chosenData = combo->GetItemAt(combo->GetCurSel())->GetUserData();
     };
     ClickAt(combo);

@@ -42,7 +42,7 @@ bool TestWnd::Open(int cx, int cy) {
         return false;
     if (cx > 0 && cy > 0) GetHWND()->resize(cx, cy);
     if (!QTest::qWaitForWindowExposed(GetHWND())) return false;
-    return WaitFor([this] { return Count(DUI_MSGTYPE_WINDOWINIT) > 0; });
+    return WaitFor([this] { return Count(UINOTIFY_WINDOWINIT) > 0; });
 }
 
 int TestWnd::Count(const QString& type) const {

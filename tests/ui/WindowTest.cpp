@@ -29,7 +29,7 @@ TEST(Window, ShowModalReturnsTheCodeGivenToClose) {
     for (const Case& c : {Case{"ok", 42u}, Case{"cancel", 7u}}) {
         TestWnd dlg(kDialog, "MsgWnd");
         dlg.onNotify = [&](TNotifyUI& msg) {
-            if (msg.sType != DUI_MSGTYPE_CLICK) return;
+            if (msg.sType != UINOTIFY_CLICK) return;
             dlg.Close(msg.pSender->GetName() == "ok" ? 42 : 7);
         };
         ASSERT_TRUE(dlg.Create(static_cast<QWidget*>(nullptr), "dlg", UI_WNDSTYLE_DIALOG, 0));
