@@ -32,6 +32,11 @@ int CHorizontalLayoutUI::LayoutChildren(const QRect& client) {
     if (count > 1) fixed += gap * (count - 1);
     int rest = qMax(0, client.width() - fixed);
     int x = client.left();
+    // Fixed-width children that leave room over: "childalign" places the whole row.
+    if (shared == 0 && rest > 0) {
+        if (m_uChildAlign & DT_CENTER) x += rest / 2;
+        else if (m_uChildAlign & DT_RIGHT) x += rest;
+    }
     int sharedLeft = shared;
     int bottom = 0;
     for (int i = 0; i < m_items.size(); ++i) {

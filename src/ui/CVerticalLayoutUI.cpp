@@ -32,6 +32,11 @@ int CVerticalLayoutUI::LayoutChildren(const QRect& client) {
     if (count > 1) fixed += gap * (count - 1);
     int rest = qMax(0, client.height() - fixed);
     int y = client.top() - m_scrollY;
+    // Fixed-height children that leave room over: "childvalign" places the whole column.
+    if (shared == 0 && rest > 0) {
+        if (m_uChildVAlign & DT_VCENTER) y += rest / 2;
+        else if (m_uChildVAlign & DT_BOTTOM) y += rest;
+    }
     int sharedLeft = shared;
     for (int i = 0; i < m_items.size(); ++i) {
         CControlUI* c = m_items[i];

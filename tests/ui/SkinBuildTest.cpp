@@ -90,6 +90,18 @@ TEST(SkinBuild, LayoutSharesSpaceAndKeepsFixedSizesAndFloats) {
     EXPECT_EQ(wnd.Find("a")->GetPos().width(), 150);
 }
 
+TEST(SkinBuild, AlignmentPlacesFixedSizeRowsAndColumns) {
+    EnsureApp();
+    TestWnd wnd(R"(<Window size="300,200"><VerticalLayout name="root" childvalign="bottom">
+        <HorizontalLayout name="row" height="40" childalign="center" childvalign="vcenter">
+          <Control name="a" width="50" height="20"/><Control name="b" width="50"/>
+        </HorizontalLayout></VerticalLayout></Window>)");
+    ASSERT_TRUE(wnd.Open());
+    EXPECT_EQ(wnd.Find("row")->GetPos(), QRect(0, 160, 300, 40));
+    EXPECT_EQ(wnd.Find("a")->GetPos(), QRect(100, 170, 50, 20));
+    EXPECT_EQ(wnd.Find("b")->GetPos(), QRect(150, 160, 50, 40));
+}
+
 TEST(SkinBuild, ScalingTo144DotsPerInchScalesWindowLayoutAndFonts) {
     EnsureApp();
     TestWnd wnd(R"(<Window size="200,100"><VerticalLayout name="root" inset="4,4,4,4">
