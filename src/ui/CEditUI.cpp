@@ -1,0 +1,204 @@
+#include "ui/CEditUI.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "ui/CPaintManagerUI.h"
+#include "ui/CRenderEngine.h"
+#include "ui/UIUtils.h"
+
+CEditUI::CEditUI() : m_pEdit(new QLineEdit(this)) {
+    m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+    m_rcTextPadding = TInsets{10, 0, 10, 0};
+    m_pEdit->setFrame(false);
+    m_pEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_pEdit->installEventFilter(this);
+    setFocusProxy(m_pEdit);
+    UpdateFocusPolicy();
+    QObject::connect(m_pEdit, &QLineEdit::textEdited, [this](const QString& text) {
+        m_sText = text;
+        if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_TEXTCHANGED);
+    });
+    QObject::connect(m_pEdit, &QLineEdit::returnPressed, [this]() {
+        if (m_pManager) m_pManager->SendNotify(this, UINOTIFY_RETURN);
+    });
+    UpdateEditStyle();
+}
+
+QString CEditUI::GetClass() const {
+    return QStringLiteral("Edit");
+}
+
+void* CEditUI::GetInterface(const QString& name) {
+    if (name == QLatin1String("Edit")) return this;
+    return CLabelUI::GetInterface(name);
+}
+
+QString CEditUI::GetText() const {
+    return m_pEdit->text();
+}
+
+void CEditUI::SetText(const QString& text) {
+    m_sText = text;
+    if (m_pEdit->text() != text) m_pEdit->setText(text);
+    Invalidate();
+}
+
+void CEditUI::SetTextByUser(const QString& text) {
+    // Through the validator and length limit as typing goes; textEdited reports the change.
+    m_pEdit->selectAll();
+    m_pEdit->insert(text);
+    m_sText = m_pEdit->text();
+}
+
+void CEditUI::SetMaxChar(int max) {
+    m_pEdit->setMaxLength(max > 0 ? max : 32767);
+}
+int CEditUI::GetMaxChar() const {
+    return m_pEdit->maxLength();
+}
+void CEditUI::SetReadOnly(bool on) {
+    m_pEdit->setReadOnly(on);
+    if (on)
+        m_uButtonState |= UISTATE_READONLY;
+    else
+        m_uButtonState &= ~UISTATE_READONLY;
+    Invalidate();
+}
+bool CEditUI::IsReadOnly() const {
+    return m_pEdit->isReadOnly();
+}
+
+void CEditUI::SetNumberOnly(bool on) {
+    m_bNumberOnly = on;
+    if (on) {
+        m_pEdit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_pEdit));
+    } else {
+        m_pEdit->setValidator(nullptr);
+    }
+}
+
+void CEditUI::SetPasswordMode(bool on) {
+    m_pEdit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+void CEditUI::SetPromptText(const QString& text) {
+    m_pEdit->setPlaceholderText(text);
+}
+void CEditUI::SetSel(int start, int end) {
+    if (end < 0) end = m_pEdit->text().size();
+    m_pEdit->setSelection(start, end - start);
+}
+
+void CEditUI::SetEnabled(bool enable) {
+    CLabelUI::SetEnabled(enable);
+    m_pEdit->setEnabled(enable);
+    UpdateEditStyle();
+}
+
+void CEditUI::UpdateEditStyle() {
+    const QColor text = UIUtils::ToQColor(IsEnabled() ? GetTextColor() : GetDisabledTextColor());
+    const QColor accent =
+        UIUtils::ToQColor(m_pManager ? m_pManager->GetDefaultSelectedBkColor() : 0xFF0099FF);
+    m_pEdit->setStyleSheet(QString("QLineEdit{background:transparent;border:none;color:%1;"
+                                   "selection-background-color:%2;selection-color:white;}")
+                               .arg(text.name(QColor::HexArgb), accent.name()));
+    m_pEdit->setFont(m_pManager ? m_pManager->GetFont(m_iFont) : font());
+    const TInsets pad = GetTextPadding();
+    m_pEdit->setGeometry(pad.left, pad.top, qMax(0, width() - pad.left - pad.right),
+                         qMax(0, height() - pad.top - pad.bottom));
+}
+
+void CEditUI::resizeEvent(QResizeEvent*) {
+    UpdateEditStyle();
+}
+void CEditUI::OnDPIChanged() {
+    UpdateEditStyle();
+    CLabelUI::OnDPIChanged();
+}
+
+bool CEditUI::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_pEdit) {
+        if (e->type() == QEvent::FocusIn) {
+            DispatchFocus(true, static_cast<QFocusEvent*>(e)->reason());
+            UpdateEditStyle();
+        } else if (e->type() == QEvent::FocusOut) {
+            DispatchFocus(false, static_cast<QFocusEvent*>(e)->reason());
+        } else if (e->type() == QEvent::Enter) {
+            m_uButtonState |= UISTATE_HOT;
+            Invalidate();
+        } else if (e->type() == QEvent::Leave) {
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
+        }
+    }
+    return false;
+}
+
+void CEditUI::DoEvent(TEventUI& event) {
+    switch (event.Type) {
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (IsEnabled()) m_pEdit->setFocus(Qt::MouseFocusReason);
+            return;
+        case UIEVENT_MOUSEENTER:
+            m_uButtonState |= UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_MOUSELEAVE:
+            m_uButtonState &= ~UISTATE_HOT;
+            Invalidate();
+            return;
+        case UIEVENT_BUTTONUP:
+        case UIEVENT_MOUSEMOVE:
+            return;
+        default:
+            break;
+    }
+    CLabelUI::DoEvent(event);
+}
+
+void CEditUI::PaintStatusImage(QPainter& p) {
+    if (!IsEnabled() && !m_sDisabledImage.isEmpty() && DrawImage(p, m_sDisabledImage)) return;
+    if (IsFocused() && !m_sFocusedImage.isEmpty() && DrawImage(p, m_sFocusedImage)) return;
+    if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.isEmpty() && DrawImage(p, m_sHotImage))
+        return;
+    if (IsFocused() && m_dwFocusedBkColor) {
+        const QSize r = GetBorderRound();
+        CRenderEngine::DrawRoundColor(p, m_rcItem, r.width(), r.height(), m_dwFocusedBkColor);
+    }
+    if (!m_sNormalImage.isEmpty()) DrawImage(p, m_sNormalImage);
+}
+
+void CEditUI::SetAttribute(const QString& name, const QString& value) {
+    const QString n = name.toLower();
+    if (n == "readonly")
+        SetReadOnly(UIUtils::ParseBool(value));
+    else if (n == "numberonly")
+        SetNumberOnly(UIUtils::ParseBool(value));
+    else if (n == "maxchar")
+        SetMaxChar(UIUtils::ParseInt(value, 0));
+    else if (n == "password")
+        SetPasswordMode(UIUtils::ParseBool(value));
+    else if (n == "prompttext" || n == "tipvalue")
+        SetPromptText(value);
+    else if (n == "normalimage")
+        m_sNormalImage = value;
+    else if (n == "hotimage")
+        m_sHotImage = value;
+    else if (n == "focusedimage")
+        m_sFocusedImage = value;
+    else if (n == "disabledimage")
+        m_sDisabledImage = value;
+    else if (n == "focusedbkcolor" || n == "nativebkcolor")
+        m_dwFocusedBkColor = UIUtils::ParseColor(value);
+    else {
+        CLabelUI::SetAttribute(name, value);
+        if (n == "textcolor" || n == "font" || n == "textpadding" || n == "disabledtextcolor")
+            UpdateEditStyle();
+        if (n == "text") m_pEdit->setText(m_sText);
+        return;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A button that stays selected. Options with the same "group" select one another out; without
+// a group a click toggles. "indicator" draws a vector mark when the skin gives no images:
+// "check" (box), "radio" (dot) or "switch" (toggle), left of the text.
+#include "ui/CButtonUI.h"
+
+class COptionUI : public CButtonUI {
+public:
+    ~COptionUI() override;
+    QString GetClass() const override;
+    void* GetInterface(const QString& name) override;
+    bool Activate() override;
+    bool IsSelected() const { return m_bSelected; }
+    // Sends "selectchanged" when `triggerEvent` (as a click does).
+    virtual void Selected(bool selected, bool triggerEvent = true);
+    QString GetGroup() const { return m_sGroupName; }
+    void SetGroup(const QString& group);
+    void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
+    void PaintBkColor(QPainter& p) override;
+    void PaintStatusImage(QPainter& p) override;
+    void PaintText(QPainter& p) override;
+    void SetAttribute(const QString& name, const QString& value) override;
+
+    enum class Indicator { None, Check, Radio, Switch };
+
+protected:
+    DWORD CurrentTextColor() const override;
+    int IndicatorWidth() const;
+    void PaintIndicator(QPainter& p, const QRect& box);
+    bool m_bSelected = false;
+    QString m_sGroupName;
+    QString m_sSelectedImage, m_sSelectedHotImage, m_sSelectedPushedImage, m_sSelectedForeImage;
+    DWORD m_dwSelectedBkColor = 0, m_dwSelectedTextColor = 0;
+    Indicator m_indicator = Indicator::None;
+};
+
+class CCheckBoxUI : public COptionUI {
+public:
+    CCheckBoxUI();
+    QString GetClass() const override;
+    void* GetInterface(const QString& name) override;
+    bool GetCheck() const { return IsSelected(); }
+    void SetCheck(bool check, bool triggerEvent = true) { Selected(check, triggerEvent); }
+};
