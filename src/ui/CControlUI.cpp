@@ -482,6 +482,9 @@ void CControlUI::keyReleaseEvent(QKeyEvent* e) {
 void CControlUI::DispatchFocus(bool in, Qt::FocusReason reason) {
     // Switching windows or opening a popup is not a focus change of the window's controls.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    // "killfocus" only follows a "setfocus" (the window may hand focus over while activating).
+    if (in == m_bFocusReported) return;
+    m_bFocusReported = in;
     TEventUI ev = MakeEvent(in ? UIEVENT_SETFOCUS : UIEVENT_KILLFOCUS, QPointF(), Qt::NoModifier);
     Event(ev);
     if (m_pManager) m_pManager->SendNotify(this, in ? UINOTIFY_SETFOCUS : UINOTIFY_KILLFOCUS);

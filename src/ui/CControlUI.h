@@ -196,6 +196,7 @@ protected:
     bool m_bMouseEnabled = true;
     bool m_bKeyboardEnabled = true;
     bool m_bFocused = false;
+    bool m_bFocusReported = false;
     bool m_bFloat = false;
     bool m_bMenuUsed = false;
     bool m_bInited = false;

@@ -154,14 +154,15 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
     if (async) {
         QPointer<CControlUI> sender = msg.pSender;
         const bool hadSender = msg.pSender != nullptr;
+        std::weak_ptr<bool> alive = m_alive;
         TNotifyUI copy = msg;
-        QTimer::singleShot(
-            0, m_pWindow ? static_cast<QObject*>(m_pWindow.data()) : QCoreApplication::instance(),
-            [this, copy, sender, hadSender]() mutable {
-                // A control that went away in the meantime sends nothing.
-                if (hadSender && !sender) return;
-                SendNotify(copy, false);
-            });
+        QTimer::singleShot(0, m_pWindow ? static_cast<QObject*>(m_pWindow.data())
+                                        : QCoreApplication::instance(),
+                           [this, copy, sender, hadSender, alive]() mutable {
+                               // A manager or control that went away meanwhile sends nothing.
+                               if (alive.expired() || (hadSender && !sender)) return;
+                               SendNotify(copy, false);
+                           });
         return;
     }
     if (TraceEnabled() && msg.sType != UINOTIFY_TIMER) {

@@ -144,6 +144,8 @@ public:
 private:
     struct TimerEntry;
     QPointer<QWidget> m_pWindow;
+    // Lets queued work know whether the manager still exists.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QString m_sName;
     QString m_sSkinFolder;
     CControlUI* m_pRoot = nullptr;

@@ -164,6 +164,32 @@ TEST(Window, WorkerSendToAWindowDestroyedBeforeHandlingDoesNotHang) {
     worker.join();
 }
 
+// A window made with new that deletes itself when it is gone, as the program's dialogs do.
+class SelfDeletingWnd : public TestWnd {
+public:
+    using TestWnd::TestWnd;
+    static inline int deleted = 0;
+    ~SelfDeletingWnd() override { ++deleted; }
+
+protected:
+    void OnFinalMessage() override { delete this; }
+};
+
+TEST(Window, ClosedWindowsLeaveNothingBehind) {
+    EnsureApp();
+    const auto windows = CWindowWnd::GetWindows().size();
+    const auto managers = CPaintManagerUI::GetPaintManagers().size();
+    for (int i = 0; i < 20; ++i) {
+        auto* wnd = new SelfDeletingWnd(kDialog);
+        ASSERT_TRUE(wnd->Open());
+        ClickAt(wnd->Find("ok"));  // focus and hover state on a control that is about to go
+        wnd->Close(IDOK);
+    }
+    EXPECT_TRUE(WaitFor([&] { return SelfDeletingWnd::deleted == 20; }));
+    EXPECT_EQ(CWindowWnd::GetWindows().size(), windows);
+    EXPECT_EQ(CPaintManagerUI::GetPaintManagers().size(), managers);
+}
+
 TEST(Window, CentredOnTheScreenAndTheMessageLoopRunsUntilQuit) {
     EnsureApp();
     TestWnd wnd(kDialog);
