@@ -139,3 +139,11 @@ std::string KeyLabelTextKey(size_t uiKey) {
     const int row = keytables::FindMasterRow(keytables::UiKeyDefault(uiKey));
     return row >= 0 ? MasterKeyTable()[static_cast<size_t>(row)].name : "";
 }
+
+bool ShowsDefaultName(const KeyListEntry& entry, const std::vector<std::string>& macroNames) {
+    const AssignmentName current = NameAssignment(KeyCode::From(entry.current), true, macroNames);
+    const std::string label = KeyLabelTextKey(entry.factory.keyIndex);
+    if (current.kind != AssignmentName::Kind::TextKeys) return false;
+    if (label.empty()) return KeyCode::From(entry.current) == KeyCode::From(entry.factory);
+    return current.textKeys.size() == 1 && current.textKeys.front() == label;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keyboard/KeyCode.h"
+#include "profile/KeyListEntry.h"
 
 struct AssignmentName {
     enum class Kind {
@@ -31,3 +32,7 @@ AssignmentName NameAssignment(const KeyCode& code, bool keyboard,
 // The text key of the master-table name of a UI key's default code ("" when the table has no
 // row for it): the key button's label.
 std::string KeyLabelTextKey(size_t uiKey);
+
+// The key button's default-state mark: the current assignment is named as the key's default
+// is (so a code equal in name, for example a right modifier shown as the left one, counts).
+bool ShowsDefaultName(const KeyListEntry& entry, const std::vector<std::string>& macroNames);

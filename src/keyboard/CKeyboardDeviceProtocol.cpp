@@ -197,6 +197,11 @@ void CKeyboardDeviceProtocol::SetKeyAssignment(size_t uiKey, const KeyListEntry&
     m_profile.SetKeyList(m_keyList);
 }
 
+bool CKeyboardDeviceProtocol::SaveProfileData() {
+    m_profile.SetKeyList(m_keyList);
+    return m_profile.SaveCurrent();
+}
+
 std::vector<int> CKeyboardDeviceProtocol::GetMacroList() const {
     return MacroSlotList(m_keyList, m_maps, ReadMacroList(m_userFolder).size());
 }

@@ -74,6 +74,8 @@ public:
     // too big; -1 no memory; kMacroTransferFailed when the keyboard did not take it.
     int WriteMacros(const std::vector<int>& macroNumbers);
     const std::vector<size_t>& MacroPairCounts() const { return m_pairCounts; }
+    // Copies the key list into the profile data and writes the profile file.
+    bool SaveProfileData();
 
     // Settings block. Writes block `profileIndex` with byte 0 = `value`; 0 when the channel is
     // closed or no block has been read yet (its kept bytes are unknown), else the transfer's

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard/AssignmentName.h"
+#include "keyboard/KeyCodeTables.h"
 
 namespace {
 
@@ -64,6 +65,26 @@ TEST(AssignmentName, KeyLabels) {
     EXPECT_EQ(KeyLabelTextKey(16), "keyboard_key_GM");
     EXPECT_EQ(KeyLabelTextKey(17), "");   // A0 24 00 has no name
     EXPECT_EQ(KeyLabelTextKey(150), "");  // no key
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssignmentName, DefaultStateMark) {
+    auto entry = [](size_t key, KeyCode current) {
+        KeyListEntry e;
+        e.current.keyIndex = e.factory.keyIndex = static_cast<uint16_t>(key);
+        current.StoreIn(e.current);
+        keytables::UiKeyDefault(key).StoreIn(e.factory);
+        return e;
+    };
+    EXPECT_TRUE(ShowsDefaultName(entry(64, {0x20, 0, 0x04}), {}));      // A on A
+    EXPECT_TRUE(ShowsDefaultName(entry(64, {0x00, 0, 0x04}), {}));      // type 0 names it too
+    EXPECT_FALSE(ShowsDefaultName(entry(64, {0x20, 0x01, 0x04}), {}));  // Ctrl+A
+    EXPECT_FALSE(ShowsDefaultName(entry(64, {0x70, 0, 0}), {"A"}));     // a macro called "A"
+    EXPECT_TRUE(ShowsDefaultName(entry(17, {0xA0, 0x24, 0}), {}));      // the unnamed function
+    EXPECT_FALSE(ShowsDefaultName(entry(17, {0x20, 0, 0x04}), {}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KeyboardRig.h"
+#include "keyboard/KeyAssignmentApply.h"
 #include "keyboard/KeyMaps.h"
 #include "keyboard/KeyTableUpload.h"
 #include "keyboard/MacroImage.h"
@@ -139,6 +140,48 @@ TEST(KeyboardMaps, UnassignedPositionsAndUntrustedLedPositions) {
     EXPECT_EQ(Bytes(upload.begin(), upload.begin() + 3), (Bytes{0x20, 0, 0}));
     EXPECT_EQ(Bytes(upload.begin() + 6, upload.begin() + 9), (Bytes{0x20, 0, 0x05}));
     EXPECT_TRUE(MacroSlotList(list, wide, 1).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The key-set panel's "save to keyboard": macros, then keys, then the profile; the messages.
+TEST(KeyboardApply, MacrosThenKeysThenProfile) {
+    struct Case {
+        const char* name;
+        int events;
+        uint8_t memoryUnits;
+        const char* message;
+        int argument;
+        bool keysWritten;
+    };
+    const Case cases[] = {
+        {"fits", 20, 1, "", 0, true},
+        {"too big", 30, 1, "message_text_16", 4, false},
+        {"too long", 252, 16, "message_text_26", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MacroRig rig({c.events});
+        rig.Firmware().SetMacroMemoryUnits(c.memoryUnits);
+        KeyListEntry e = rig.protocol->KeyList()[64];
+        KeyCode{0x70, 0, 1}.StoreIn(e.current);
+        rig.protocol->SetKeyAssignment(64, e);
+        const ApplyOutcome out = ApplyKeyAssignments(*rig.protocol);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_EQ(out.messageArgument, c.argument);
+        EXPECT_EQ(out.keysWritten, c.keysWritten);
+        EXPECT_EQ(!rig.Sent(0x09).empty(), c.keysWritten);
+        if (c.keysWritten) {
+            const size_t k = rig.protocol->Maps().keyPosition[64];
+            const Bytes table = rig.Firmware().KeyTable();
+            EXPECT_EQ(Bytes(table.begin() + 3 * k, table.begin() + 3 * k + 3), (Bytes{0x70, 0, 1}));
+            CKeyboardProfiledata reread;
+            reread.LoadDeviceSection(rig.folder + "profile.Json");
+            EXPECT_EQ(reread.GetKeyList().at(64).current.Code(), 0x700001u);
+        }
+    }
 }
 
 }  // namespace
