@@ -114,6 +114,15 @@ TEST(KeyboardColours, CustomPageRawScaledAndRead) {
     // A key the keyboard lacks keeps its colour.
     EXPECT_EQ(rig.core.GetLedColour(104), PackLedColour(104, 200, 100, 128));
 
+    // A page that cannot be read leaves the colours as they were.
+    FirmwareFault fault;
+    fault.kind = FirmwareFaultKind::StatusRefused;
+    fault.command = 0x0A;
+    fault.count = 1;
+    rig.Firmware().InjectFault(fault);
+    EXPECT_FALSE(rig.protocol->ReadCustomPage());
+    EXPECT_EQ(rig.core.GetLedColour(64), PackLedColour(250, 9, 9, 128));
+
     // Outside the custom effect nothing is exchanged.
     LitRig other(3);
     EXPECT_EQ(other.protocol->UploadCustomPage(false), 0);

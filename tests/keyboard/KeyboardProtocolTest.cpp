@@ -135,4 +135,26 @@ TEST(KeyboardProtocol, KeyTableUploadWithMacroSlots) {
     EXPECT_EQ(rig.protocol->Maps().keyPosition[64], maps.keyPosition[64]);
 }
 
+// Transfers report what happened; a keyboard that now reports another position count than
+// the maps were built from gets nothing written.
+TEST(KeyboardProtocol, KeyTableWriteResults) {
+    KeyboardRig rig;
+    ASSERT_TRUE(rig.protocol->OnConnected());
+    FirmwareFault fault;
+    fault.kind = FirmwareFaultKind::StatusRefused;
+    fault.command = 0x09;
+    fault.count = 1;
+    rig.Firmware().InjectFault(fault);
+    EXPECT_EQ(rig.protocol->WriteCurrentKeyAssignment(), report::kStatusRefusedResult);
+    fault.command = 0x06;
+    rig.Firmware().InjectFault(fault);
+    EXPECT_EQ(rig.protocol->WriteSettings(0, 0), report::kStatusRefusedResult);
+
+    const size_t writes = rig.Sent(0x09).size();
+    rig.Firmware().SetDeviceInfoByte(5, 100);
+    EXPECT_EQ(rig.protocol->WriteCurrentKeyAssignment(), 0);
+    EXPECT_EQ(rig.Sent(0x09).size(), writes);
+    EXPECT_EQ(rig.Firmware().BeginCount(), rig.Firmware().EndCount());
+}
+
 }  // namespace

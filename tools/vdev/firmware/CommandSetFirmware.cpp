@@ -280,6 +280,11 @@ void CommandSetFirmware::SetMacroMemoryUnits(uint8_t units) {
     m_model.macroMemory.assign(size_t{units} * 128, 0);
 }
 
+void CommandSetFirmware::SetDeviceInfoByte(size_t index, uint8_t value) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < m_model.deviceInfo.size()) m_model.deviceInfo[index] = value;
+}
+
 void CommandSetFirmware::InjectFault(const FirmwareFault& fault) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_fault = fault.count == 0 ? FirmwareFault{} : fault;
