@@ -47,7 +47,9 @@ std::array<uint8_t, kKeyTableBytes> BuildKeyTableUpload(std::span<const uint8_t>
                 if (at == slots.end()) at = slots.insert(slots.end(), code.p1);
                 code.p1 = static_cast<uint8_t>(at - slots.begin());
             } else {
-                code = KeyCode::From(keyList[j].factory);
+                // A profile without the key's default (read as 00 00 00) gets the table's.
+                code = keyList[j].factory.Code() != 0 ? KeyCode::From(keyList[j].factory)
+                                                      : keytables::UiKeyDefault(j);
             }
         }
         buffer[3 * k] = code.type;

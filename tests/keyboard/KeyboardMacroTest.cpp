@@ -140,6 +140,11 @@ TEST(KeyboardMaps, UnassignedPositionsAndUntrustedLedPositions) {
     EXPECT_EQ(Bytes(upload.begin(), upload.begin() + 3), (Bytes{0x20, 0, 0}));
     EXPECT_EQ(Bytes(upload.begin() + 6, upload.begin() + 9), (Bytes{0x20, 0, 0x05}));
     EXPECT_TRUE(MacroSlotList(list, wide, 1).empty());
+
+    // A deleted macro on a key whose stored default is missing falls back to the table's.
+    KeyCode{0x70, 3, 0}.StoreIn(list[64].current);
+    const auto fallback = BuildKeyTableUpload(keys, 3, list, wide, 1);
+    EXPECT_EQ(Bytes(fallback.begin() + 6, fallback.begin() + 9), (Bytes{0x20, 0, 0x04}));
 }
 
 }  // namespace
