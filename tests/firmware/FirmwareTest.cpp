@@ -213,6 +213,10 @@ TEST(FirmwareConsole, CommandsReachTheFirmware) {
     EXPECT_TRUE(HandleFirmwareCommand(fw, {"battery", "mouse", "142"}, &reply));
     EXPECT_NE(reply.find("usage"), std::string::npos);
 
+    EXPECT_TRUE(HandleFirmwareCommand(fw, {"macromem", "mouse", "2"}, &reply));
+    EXPECT_EQ(Ask(fw, Frame(0x03, 34, 0))[8 + 6], 2);
+    EXPECT_EQ(fw.MacroMemory().size(), 256u);
+
     EXPECT_TRUE(HandleFirmwareCommand(
         fw, {"fault", "mouse", "late", "count=always", "cmd=0x05", "delay=20"}, &reply));
     const FirmwareFault armed = fw.ArmedFault();

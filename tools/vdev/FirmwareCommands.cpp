@@ -50,7 +50,8 @@ bool ParseFaultOption(const std::string& word, FirmwareFault* fault) {
 
 bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::string>& words,
                            std::string* reply) {
-    static const char* const kCommands[] = {"event", "wireless", "battery", "fault", "framelog"};
+    static const char* const kCommands[] = {"event", "wireless", "battery",
+                                            "fault", "framelog", "macromem"};
     if (words.empty()) return false;
     bool known = false;
     for (const char* c : kCommands) known = known || words[0] == c;
@@ -104,6 +105,13 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             device->InjectFault(fault);
             out = std::string("fault ") + FaultKindName(fault.kind) + " armed";
         }
+    } else if (command == "macromem") {
+        if (words.size() < 3 || !ParseNumber(words[2], 0xFF, &v)) {
+            out = "usage: macromem DEVICE UNITS";
+        } else {
+            device->SetMacroMemoryUnits(static_cast<uint8_t>(v));
+            out = "macro memory " + std::to_string(v * 128) + " bytes";
+        }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
         out = device->Log().SetFile(path)
@@ -121,5 +129,6 @@ std::vector<std::string> FirmwareCommandHelp() {
         "fault DEVICE KIND [count=N|always] [cmd=0xNN] [skip=N] [delay=MS]",
         "                            KIND: none noreply late wrongcmd status-ff status-fe unplug",
         "framelog DEVICE [FILE]      append every frame to FILE (no FILE: stop)",
+        "macromem DEVICE UNITS       macro memory of UNITS x 128 bytes (device info byte 6)",
     };
 }

@@ -123,6 +123,7 @@ std::vector<uint8_t>* CommandSetFirmware::RegionFor(uint8_t command) {
         case report::kCmdWriteBlock:
             return &m_model.settings;
         case report::kCmdReadKeyTable:
+            return m_model.keyIdentity.empty() ? &m_model.keyTable : &m_model.keyIdentity;
         case report::kCmdWriteKeyTable:
             return &m_model.keyTable;
         case report::kCmdReadKeyMap:
@@ -271,6 +272,17 @@ void CommandSetFirmware::SetBattery(uint8_t percent, uint8_t chargeState) {
     if (m_model.shortSpace.size() < 2) return;
     m_model.shortSpace[0] = percent > 100 ? 100 : percent;
     m_model.shortSpace[1] = chargeState;
+}
+
+void CommandSetFirmware::SetMacroMemoryUnits(uint8_t units) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_model.deviceInfo[6] = units;
+    m_model.macroMemory.assign(size_t{units} * 128, 0);
+}
+
+void CommandSetFirmware::SetDeviceInfoByte(size_t index, uint8_t value) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < m_model.deviceInfo.size()) m_model.deviceInfo[index] = value;
 }
 
 void CommandSetFirmware::InjectFault(const FirmwareFault& fault) {

@@ -29,6 +29,11 @@ public:
     void SetWirelessOnline(bool online);
     bool WirelessOnline() const;
     void SetBattery(uint8_t percent, uint8_t chargeState);
+    // Resizes the macro memory to `units` x 128 bytes (cleared) and reports that size in
+    // byte 6 of the device info record.
+    void SetMacroMemoryUnits(uint8_t units);
+    // Changes one byte of the device info record (a firmware update, another layout).
+    void SetDeviceInfoByte(size_t index, uint8_t value);
 
     // Arms a fault (replacing the one armed before); kind None disarms.
     void InjectFault(const FirmwareFault& fault);

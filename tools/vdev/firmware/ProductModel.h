@@ -19,8 +19,12 @@ struct ProductModel {
     uint8_t ledReportId = 0;
 
     std::array<uint8_t, 34> deviceInfo{};
-    std::vector<uint8_t> settings;     // settings space (commands 0x05/0x06)
-    std::vector<uint8_t> keyTable;     // 3 bytes per key position (0x07/0x09)
+    std::vector<uint8_t> settings;  // settings space (commands 0x05/0x06)
+    std::vector<uint8_t> keyTable;  // 3 bytes per key position (0x07/0x09)
+    // When set, what 0x07 reads: the code identifying the key at each position. A keyboard
+    // keeps these apart from the assignments 0x09 writes, so a host that reassigns keys still
+    // finds every key again on its next connection.
+    std::vector<uint8_t> keyIdentity;
     std::vector<uint8_t> ledTable;     // 1 byte per key position (0x1B)
     std::vector<uint8_t> colourPages;  // 0x0A/0x0B
     std::vector<uint8_t> macroMemory;  // 0x15

@@ -59,6 +59,7 @@ ProductModel KeyboardModel(bool receiver) {
         // rank among the keys the keyboard has.
         m.ledTable[position] = static_cast<uint8_t>(order[position]);
     }
+    m.keyIdentity = m.keyTable;
     m.deviceInfo[0] = 0x01;  // firmware version
     m.deviceInfo[1] = 0x03;
     m.deviceInfo[5] = static_cast<uint8_t>(n);
@@ -68,7 +69,7 @@ ProductModel KeyboardModel(bool receiver) {
     PutLightDefaults(m.settings.data());
     m.settings[22] = 3;  // polling-rate index
     m.colourPages.assign(8 * kPageBytes, 0);
-    m.macroMemory.assign(16 * 128, 0);
+    m.macroMemory.assign(size_t{m.deviceInfo[6]} * 128, 0);
     m.fixedChunks.assign(1024, 0);
     m.ledStream.assign(kTableBytes, 0);
     m.shortSpace = PowerSpace(receiver);
@@ -120,7 +121,7 @@ ProductModel MouseModel(bool receiver) {
         }
     }
     m.colourPages.assign(2 * kPageBytes, 0);
-    m.macroMemory.assign(8 * 128, 0);
+    m.macroMemory.assign(size_t{m.deviceInfo[6]} * 128, 0);
     m.fixedChunks.assign(2048, 0);
     m.ledStream.assign(kTableBytes, 0);
     m.shortSpace = PowerSpace(receiver);
