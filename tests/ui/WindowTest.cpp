@@ -36,7 +36,7 @@ TEST(Window, ShowModalReturnsTheCodeGivenToClose) {
         dlg.CenterWindow();
         // The user clicks once the dialog is up.
         QTimer::singleShot(0, [&] {
-            QTest::qWaitForWindowExposed(dlg.GetHWND());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.GetHWND()));
             ClickAt(dlg.Find(c.button));
         });
         EXPECT_EQ(dlg.ShowModal(), c.expected);
