@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "app/CDeviceOptionUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
 #include "ui/CListUI.h"
@@ -126,6 +127,8 @@ QVariantMap AutomationTarget::Control(const QString& window, const QString& cont
     m["enabled"] = c->IsEnabled();
     m["bkcolor"] = static_cast<uint>(c->GetBkColor());
     if (auto* option = dynamic_cast<COptionUI*>(c)) m["selected"] = option->IsSelected();
+    // A switcher entry is selected when its device is.
+    if (auto* entry = dynamic_cast<CDeviceOptionUI*>(c)) m["selected"] = entry->IsDeviceSelected();
     if (auto* progress = dynamic_cast<CProgressUI*>(c)) {
         m["value"] = progress->GetValue();
         m["min"] = progress->GetMinValue();

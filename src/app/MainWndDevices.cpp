@@ -79,6 +79,10 @@ CTarvixUSBDevice* CMainWnd::CreatePage(int slot) {
         return nullptr;
     }
 
+    // Names by kind, so a page and its entry can be told apart from the others by name.
+    const QString kindName = QString::fromUtf8(kind.deviceName);
+    device->SetName(QStringLiteral("device_page_") + kindName);
+    entry->SetName(QStringLiteral("device_entry_") + kindName);
     m_pPowers->Add(panel);
     panel->SetKind(direct.deviceType, direct.role);
     m_powerPanels.append(panel);

@@ -9,9 +9,7 @@
 #include "ui/CMenuWnd.h"
 
 void CMainWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType.compare(QLatin1String("timer"), Qt::CaseInsensitive) != 0)
-        TraceF("notify %s %s", qPrintable(msg.sType),
-               msg.pSender ? qPrintable(msg.pSender->GetName()) : "");
+    // The library has already traced the notification.
     const QString& type = msg.sType;
     if (type == QLatin1String("windowinit")) {
         OnWindowInit();
