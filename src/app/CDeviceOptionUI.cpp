@@ -173,7 +173,8 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
         case kTimerPreview:
             m_pDevice->PaintPreview();
             if (IsDeviceSelected() && m_pDevice->TakePreviewChanged()) m_pDevice->Invalidate();
-            if (channel.IsOpen()) StartTimer(kTimerPreview, channel.InReceiverMode() ? 50 : 10);
+            if (channel.IsOpen() && m_pDevice->HasPreview())
+                StartTimer(kTimerPreview, channel.InReceiverMode() ? 50 : 10);
             return;
         case kTimerSync:
             m_pDevice->OnDeviceSync();

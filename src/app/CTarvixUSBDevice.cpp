@@ -84,3 +84,9 @@ void CTarvixUSBDevice::ShowLinkMode() {
     label->SetUserData(QString::fromLatin1(mode));
     label->SetText(QStringLiteral("link_mode_%1_text").arg(QString::fromLatin1(mode)));
 }
+
+bool CTarvixUSBDevice::HasPreview() const {
+    for (const CDeviceKeyButtonUI* button : m_buttons.leds)
+        if (button) return true;
+    return false;
+}

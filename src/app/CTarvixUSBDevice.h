@@ -53,6 +53,9 @@ public:
     virtual void InitPage();
     virtual void PaintPreview();
     virtual void OnConnected();
+    // Whether the page has a preview to run (LED buttons to paint, colours to stream); the
+    // entry's preview timer only runs for pages that do.
+    virtual bool HasPreview() const;
     virtual void OnDeviceSync() {}
     virtual void ReadPowerStatus() {}
     // In receiver mode the wireless device must answer the online query; over the cable the
