@@ -151,20 +151,28 @@ void WriteMainIni(int flags, const QString& image) {
 
 class FocusCloser : public QObject {
 public:
-    explicit FocusCloser(CWindowWnd* wnd) : m_wnd(wnd) {}
+    FocusCloser(CWindowWnd* wnd, std::weak_ptr<bool> alive)
+        : QObject(wnd->GetHWND()), m_wnd(wnd), m_alive(std::move(alive)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::WindowDeactivate) m_wnd->Close(IDCANCEL);
+        const auto alive = m_alive.lock();
+        if (alive && *alive && e->type() == QEvent::WindowDeactivate) m_wnd->Close(IDCANCEL);
         return false;
     }
 
 private:
     CWindowWnd* m_wnd;
+    std::weak_ptr<bool> m_alive;
 };
 
 }  // namespace
 
 void CSkinFrame::InitWindow() {
-    GetHWND()->installEventFilter(new FocusCloser(this));
+    GetHWND()->installEventFilter(new FocusCloser(this, m_alive));
+}
+
+void CSkinFrame::OnFinalMessage() {
+    *m_alive = false;
+    delete this;
 }
 
 void CSkinFrame::Notify(TNotifyUI& msg) {

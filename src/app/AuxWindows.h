@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "ui/WindowImplBase.h"
 
@@ -71,9 +72,12 @@ public:
     static QString IniPath();
 
 protected:
-    void OnFinalMessage() override { delete this; }
+    void OnFinalMessage() override;
 
 private:
+    // Cleared as the window goes, so the focus watch never reaches a deleted window (the Qt
+    // window deactivates while it is being destroyed).
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CWindowWnd* m_pMainWnd;
     CControlUI* m_pAnchor;
 };

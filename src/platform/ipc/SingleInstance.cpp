@@ -19,13 +19,14 @@ namespace {
 const char* kObjectPath = "/org/tarvix/Instance";
 }
 
-SingleInstance::SingleInstance(QString busName, QString lockPath)
-    : m_busName(std::move(busName)),
+SingleInstance::SingleInstance(QString busName, QString lockPath, QDBusConnection bus)
+    : m_bus(std::move(bus)),
+      m_busName(std::move(busName)),
       m_lockPath(lockPath.isEmpty() ? DefaultLockPath() : std::move(lockPath)) {}
 
 SingleInstance::~SingleInstance() {
     if (m_ownsName) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection& bus = m_bus;
         bus.unregisterObject(kObjectPath);
         bus.unregisterService(m_busName);
     }
@@ -40,7 +41,7 @@ QString SingleInstance::DefaultLockPath() {
 }
 
 SingleInstance::Outcome SingleInstance::Claim() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection& bus = m_bus;
     if (!bus.isConnected()) {
         Trace("single instance: no session bus, using the lock file");
         return ClaimLockFile();

@@ -3,6 +3,7 @@
 // answers "Activate" on it; a later start finds the name taken, asks the owner to come forward
 // and is told to exit. Without a session bus a lock file in the user's runtime folder keeps the
 // rule (a later start then exits without being able to wake the first).
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -16,7 +17,8 @@ public:
 
     // `busName` and `lockPath` may be changed by tests; the defaults serve the program.
     explicit SingleInstance(QString busName = QStringLiteral("org.tarvix.Instance"),
-                            QString lockPath = QString());
+                            QString lockPath = QString(),
+                            QDBusConnection bus = QDBusConnection::sessionBus());
     ~SingleInstance() override;
 
     // Claims the instance. With AnotherRuns the running program has been asked to come forward
@@ -34,6 +36,7 @@ public slots:
 
 private:
     Outcome ClaimLockFile();
+    QDBusConnection m_bus;
     QString m_busName;
     QString m_lockPath;
     int m_lockFd = -1;
