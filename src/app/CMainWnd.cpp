@@ -208,7 +208,7 @@ void CMainWnd::Shutdown() {
 void CMainWnd::OnFinalMessage() {
     Shutdown();
     m_tray.DeleteTrayIcon();
-    CPaintManagerUI::QuitMessageLoop(0);
+    if (m_bQuitOnClose) CPaintManagerUI::QuitMessageLoop(0);
 }
 
 const std::vector<DeviceInterfaceEntry>& CMainWnd::Slots() const {

@@ -51,6 +51,9 @@ public:
     void OpenAboutWindow();
     bool IsAwake() const { return m_bAwake; }
     int Scaling() const { return m_nScaling; }
+    // Whether closing the window ends the message loop (the program); tests that close a
+    // window and go on say no.
+    void SetQuitOnClose(bool quit) { m_bQuitOnClose = quit; }
 
     // Test seams: the discovery's slot table while a 3090/3091 is handled.
     const std::vector<DeviceInterfaceEntry>& Slots() const;
@@ -121,4 +124,5 @@ private:
     bool m_bAwake = true;
     bool m_bShutDown = false;
     int m_skinReceiver = 0;
+    bool m_bQuitOnClose = true;
 };

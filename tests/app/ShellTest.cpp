@@ -15,6 +15,7 @@
 #include "platform/ipc/SingleInstance.h"
 #include "platform/sys/Trace.h"
 #include "ui/CControlUI.h"
+#include "ui/CMenuWnd.h"
 #include "ui/CPaintManagerUI.h"
 #include "vdev/VirtualDeviceSet.h"
 
@@ -48,6 +49,7 @@ protected:
     void SetUp() override {
         EnsureShellApp();
         wnd = std::make_unique<CMainWnd>();
+        wnd->SetQuitOnClose(false);
         ASSERT_TRUE(
             wnd->Create(static_cast<QWidget*>(nullptr), "tarvix", WS_POPUP, 0, 0, 0, 800, 572));
         // The watcher's first pass brings the window forward.
@@ -96,6 +98,26 @@ TEST_F(MainWindow, ClosingWhileTheWatcherWaitsForTheWindowEnds) {
     EXPECT_FALSE(wnd->GetHWND() && wnd->GetHWND()->isVisible());
     wnd.reset();
     devices.UnplugAll();
+}
+
+TEST_F(MainWindow, MenuCommandsOpenTheAboutWindowAndExit) {
+    bool aboutOpened = false;
+    Later([&] {
+        for (CWindowWnd* w : CWindowWnd::GetWindows())
+            if (w->GetWindowClassName() == QLatin1String("AboutWnd") && w->GetHWND()) {
+                aboutOpened = w->GetHWND()->isVisible();
+                w->Close(IDCANCEL);
+            }
+    });
+    wnd->SendMessage(WM_MENUCLICK,
+                     reinterpret_cast<WPARAM>(new MenuCmd{"about_menu", {}, {}, false}), 0);
+    EXPECT_TRUE(aboutOpened) << "the about window is modal: it was open while the command ran";
+    // An unknown command is released and does nothing.
+    wnd->SendMessage(WM_MENUCLICK,
+                     reinterpret_cast<WPARAM>(new MenuCmd{"no_such_item", {}, {}, false}), 0);
+    EXPECT_TRUE(wnd->GetHWND()->isVisible());
+    wnd->SendMessage(WM_MENUCLICK, reinterpret_cast<WPARAM>(new MenuCmd{"exit", {}, {}, false}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !wnd->IsWindow(); })) << "exit closes the window";
 }
 
 TEST(SingleInstanceRule, ASecondClaimFindsTheFirstAndWakesIt) {

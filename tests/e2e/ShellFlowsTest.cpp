@@ -83,6 +83,20 @@ TEST_F(ShellFlows, PluggingShowsAndSelectsUnpluggingMovesTheSelection) {
     EXPECT_FALSE(Selected(kMouseEntry));
     Shot(kMain, QStringLiteral("main_with_devices.png"));
 
+    // Choosing an entry shows its page; previous and next walk the shown entries and stop at
+    // the ends.
+    ASSERT_TRUE(h.Click(kMain, kMouseEntry));
+    EXPECT_TRUE(Selected(kMouseEntry));
+    EXPECT_FALSE(Selected(kKeyboardEntry));
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), 0) << "the mouse page";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_select_prev")));
+    EXPECT_TRUE(Selected(kMouseEntry)) << "no entry before the first";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_select_next")));
+    EXPECT_TRUE(Selected(kKeyboardEntry));
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), 1) << "the keyboard page";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_select_next")));
+    EXPECT_TRUE(Selected(kKeyboardEntry)) << "no entry after the last";
+
     ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kKeyboardEntry); }));
     EXPECT_TRUE(Selected(kMouseEntry)) << "the remaining device takes the selection";
