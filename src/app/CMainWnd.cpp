@@ -61,6 +61,10 @@ void CMainWnd::InitWindow() {
     for (int i = 0; i < 9; ++i)
         m_pCaption[i] = m_pm.FindControl(QString::fromLatin1(kCaptionNames[i]));
     SetIcon(QStringLiteral("common/logo.png"));
+    // A changed screen lays the window out again, as a display change does.
+    for (QScreen* screen : QGuiApplication::screens())
+        QObject::connect(screen, &QScreen::geometryChanged, GetHWND(),
+                         [this] { PostMessage(WM_DISPLAYCHANGE, 0, 0); });
     m_tray.CreateTrayIcon(this, QStringLiteral("common/logo.png"),
                           resources->GetText(QStringLiteral("app_title_text")));
 }

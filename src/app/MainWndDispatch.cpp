@@ -123,6 +123,18 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         Shutdown();
         return 0;
     }
+    // Arrivals and removals pass even while the machine sleeps: the watcher has claimed or
+    // freed the slot already, and a device it reports around the resume would otherwise stay
+    // claimed without a page until it is plugged in again.
+    if (uMsg == kMsgDeviceArrived || uMsg == kMsgDeviceRemoved) {
+        bHandled = true;
+        if (m_bStopping.load()) return 0;
+        if (uMsg == kMsgDeviceArrived)
+            DeviceArrived(static_cast<int>(wParam));
+        else
+            DeviceRemoved(static_cast<int>(wParam));
+        return 0;
+    }
     if (uMsg == WM_POWERBROADCAST) {
         if (wParam == PBT_APMRESUMEAUTOMATIC) {
             m_bAwake = true;
@@ -165,14 +177,6 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         case kMsgShowSettingProgress:
             if (CControlUI* c = m_pm.FindControl(QStringLiteral("setting_progress")))
                 c->SetVisible(true);
-            return 0;
-        case kMsgDeviceArrived:
-            bHandled = true;
-            if (!m_bStopping.load()) DeviceArrived(static_cast<int>(wParam));
-            return 0;
-        case kMsgDeviceRemoved:
-            bHandled = true;
-            if (!m_bStopping.load()) DeviceRemoved(static_cast<int>(wParam));
             return 0;
         case kMsgClearUpdateBadge:
             if (m_pCaption[8]) m_pCaption[8]->SetForeImage(QString());

@@ -12,6 +12,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainWnd.h"
 #include "app/ControlNames.h"
+#include "app/MainMessages.h"
 #include "platform/ipc/SingleInstance.h"
 #include "platform/sys/Trace.h"
 #include "ui/CControlUI.h"
@@ -118,6 +119,20 @@ TEST_F(MainWindow, MenuCommandsOpenTheAboutWindowAndExit) {
     EXPECT_TRUE(wnd->GetHWND()->isVisible());
     wnd->SendMessage(WM_MENUCLICK, reinterpret_cast<WPARAM>(new MenuCmd{"exit", {}, {}, false}), 0);
     EXPECT_TRUE(PumpUntil([&] { return !wnd->IsWindow(); })) << "exit closes the window";
+}
+
+TEST_F(MainWindow, DevicesArrivingWhileAsleepStillGetTheirPage) {
+    wnd->SendMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);  // going to sleep
+    EXPECT_FALSE(wnd->IsAwake());
+    VirtualDeviceSet devices((TempFolder() + "/vhid").toStdString());
+    ASSERT_TRUE(devices.Plug("mouse"));
+    CControlUI* entry = Find("device_entry_mouse");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return entry->IsVisible(); }));
+    wnd->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);  // awake again
+    EXPECT_TRUE(wnd->IsAwake());
+    devices.UnplugAll();
+    EXPECT_TRUE(PumpUntil([&] { return !entry->IsVisible(); }));
 }
 
 TEST(SingleInstanceRule, ASecondClaimFindsTheFirstAndWakesIt) {
