@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QPixmap>
+#include <QPointer>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -72,6 +73,19 @@ TEST_F(MainWindow, TrayClickHidesAndShowsWithoutEndingAnything) {
     EXPECT_TRUE(wnd->IsWindow()) << "hiding to the tray keeps the window";
     wnd->SendMessage(UIMSG_TRAYICON, 0, WM_LBUTTONUP);
     EXPECT_TRUE(wnd->GetHWND()->isVisible());
+
+    // A right click opens the tray menu.
+    wnd->SendMessage(UIMSG_TRAYICON, 0, WM_RBUTTONUP);
+    CWindowWnd* menu = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (CWindowWnd* w : CWindowWnd::GetWindows())
+            if (w->GetWindowClassName() == QLatin1String("MenuWnd") && w->GetHWND()) menu = w;
+        return menu != nullptr;
+    }));
+    EXPECT_TRUE(menu->GetHWND()->grab().save(ShotPath("tray_menu.png")));
+    QPointer<QWidget> menuHost = menu->GetHWND();
+    menu->Close(IDCANCEL);  // the menu deletes itself
+    EXPECT_TRUE(PumpUntil([&] { return menuHost.isNull(); }));
 
     // The same window at 144 dots per inch, for the eye.
     CPaintManagerUI::SetAllDPI(144);
