@@ -141,7 +141,14 @@ TEST_F(ShellFlows, SecondStartBringsTheFirstForwardAndExits) {
 
 TEST_F(ShellFlows, CloseButtonEndsTheProgramWithDevicesAttached) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug all")));
-    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry) && Shown(kMouseEntry); }));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Shown(kKeyboardEntry) && Shown(kMouseEntry) &&
+               Shown(QStringLiteral("device_entry_MousePad")) &&
+               Shown(QStringLiteral("device_entry_HD"));
+    }));
+    ASSERT_TRUE(h.Click(kMain, kKeyboardEntry));
+    EXPECT_EQ(LinkMode(), "direct") << "with cable and receiver both there, the cable carries";
+    Shot(kMain, QStringLiteral("main_all_devices.png"));
     h.Click(kMain, QStringLiteral("closebtn"));
     EXPECT_EQ(h.WaitForExit(), 0);
 }
