@@ -20,11 +20,10 @@ trap cleanup EXIT INT TERM
 eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
   read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; buspid=$pid"; })"
 pids+=("$buspid")
-display=$((200 + $$ % 400))
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=("$!")
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=$(cat "$work/display")
 export DISPLAY=":$display" TARVIX_AUTOMATION=1 TARVIX_VHID_DIR="$work/vhid" XDG_DATA_HOME="$work/data"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 mkdir -p "$TARVIX_VHID_DIR"

@@ -86,27 +86,29 @@ bool E2eHarness::WaitFor(const std::function<bool()>& condition, int timeoutMs) 
 }
 
 bool E2eHarness::StartXvfb() {
-    // A display nobody holds: neither its lock file nor its socket exists.
-    for (int n = 90 + static_cast<int>(::getpid() % 300); n < 1000; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            continue;
-        m_xvfb = std::make_unique<QProcess>();
-        DieWithParent(*m_xvfb);
-        m_xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xvfb->start(
-            QStringLiteral("Xvfb"),
-            {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_xvfb->waitForStarted(5000)) break;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (WaitFor(
-                [&] { return QFile::exists(socket) || m_xvfb->state() == QProcess::NotRunning; }) &&
-            m_xvfb->state() == QProcess::Running) {
-            m_display = n;
+    // Xvfb picks a free display itself and tells us which, so tests running side by side never
+    // share or steal one.
+    m_xvfb = std::make_unique<QProcess>();
+    DieWithParent(*m_xvfb);
+    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb->setStandardErrorFile(QProcess::nullDevice());
+    m_xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+    if (m_xvfb->waitForStarted(5000)) {
+        QByteArray number;
+        WaitFor([&] {
+            m_xvfb->waitForReadyRead(50);
+            number += m_xvfb->readAllStandardOutput();
+            return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
+        });
+        bool ok = false;
+        const int display = number.trimmed().toInt(&ok);
+        if (ok && display >= 0 && m_xvfb->state() == QProcess::Running) {
+            m_display = display;
             return true;
         }
-        Stop(m_xvfb.get());  // lost a race for the display: try the next
     }
     m_error = QStringLiteral("Xvfb did not start");
     return false;
