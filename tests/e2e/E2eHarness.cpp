@@ -92,10 +92,10 @@ bool E2eHarness::StartXvfb() {
     DieWithParent(*m_xvfb);
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb->setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), m_screen + QStringLiteral("x24"),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (m_xvfb->waitForStarted(5000)) {
         QByteArray number;
         WaitFor([&] {

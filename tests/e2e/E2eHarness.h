@@ -16,6 +16,8 @@ public:
 
     // Xvfb, the emulator and the program; false (with the reason in Error()) when any fails.
     bool Start();
+    // The X screen's size, before Start (default 1280x800).
+    void SetScreen(const QString& size) { m_screen = size; }
     QString Error() const { return m_error; }
 
     // One line to the emulator ("plug keyboard"); waits for its answer.
@@ -48,4 +50,5 @@ private:
     std::unique_ptr<QProcess> m_xvfb, m_vdev, m_program;
     std::unique_ptr<QDBusInterface> m_automation;
     QString m_error;
+    QString m_screen = QStringLiteral("1280x800");
 };

@@ -25,6 +25,9 @@ protected:
     static void TearDownTestSuite() { E2eHarness::StopPrivateBus(); }
     void SetUp() override {
         ASSERT_TRUE(busStarted) << "no private session bus";
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .find("LargeScreen") != std::string::npos)
+            h.SetScreen(QStringLiteral("1920x1080"));
         ASSERT_TRUE(h.Start()) << h.Error().toStdString();
         ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }))
             << "the first device pass should show the window";
@@ -151,6 +154,16 @@ TEST_F(ShellFlows, CloseButtonEndsTheProgramWithDevicesAttached) {
     Shot(kMain, QStringLiteral("main_all_devices.png"));
     h.Click(kMain, QStringLiteral("closebtn"));
     EXPECT_EQ(h.WaitForExit(), 0);
+}
+
+TEST_F(ShellFlows, LargeScreenShowsTheWindowAtOneAndAHalfTimesItsSize) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kMouseEntry); }));
+    const QString path =
+        QStringLiteral(TARVIX_E2E_SHOT_DIR) + QStringLiteral("main_mouse_144dpi.png");
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Screenshot(kMain, path) && QImage(path).size() == QSize(1500, 960);
+    })) << "1500 x 960 on a screen larger than that";
 }
 
 TEST_F(ShellFlows, SkinWindowOpensFromItsButton) {
