@@ -1,8 +1,8 @@
-// tarvix: the configuration utility. Until the main window exists it offers the discovery
-// diagnostics only.
-#include <cstdio>
+// tarvix: the configuration utility. "--list-devices" and "--monitor" run the discovery
+// diagnostics without a window; anything else starts the program.
 #include <cstring>
 
+#include "app/AppStartup.h"
 #include "app/DeviceDiagnostics.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +10,5 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--list-devices") == 0) return RunListDevices();
         if (std::strcmp(argv[i], "--monitor") == 0) return RunMonitor();
     }
-    std::fprintf(stderr, "usage: tarvix --list-devices | --monitor\n");
-    return 2;
+    return RunApplication(argc, argv);
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Measures the real program: time from start to a shown main window, resident memory once four
+# virtual devices are attached, and idle CPU over 20 s with the window hidden.
+# Usage: bench/app/shell_bench.sh [BIN_DIR] (default build/bin). Needs Xvfb, dbus-daemon, gdbus.
+# It measures only; nothing here passes or fails on a figure.
+set -euo pipefail
+bin=$(cd "${1:-$(dirname "$0")/../../build/bin}" && pwd)
+runs=${RUNS:-5}
+idle_seconds=${IDLE_SECONDS:-20}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# A private bus and X server, so nothing of the desktop's is touched.
+eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
+  read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; buspid=$pid"; })"
+pids+=("$buspid")
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=("$!")
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=$(cat "$work/display")
+export DISPLAY=":$display" TARVIX_AUTOMATION=1 TARVIX_VHID_DIR="$work/vhid" XDG_DATA_HOME="$work/data"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
+mkdir -p "$TARVIX_VHID_DIR"
+
+mkfifo "$work/vdev.in"
+"$bin/tarvix-vdev" <"$work/vdev.in" >"$work/vdev.log" 2>&1 &
+pids+=("$!")
+exec 3>"$work/vdev.in"
+for d in keyboard mouse mousepad headset; do echo "plug $d" >&3; done
+sleep 0.5
+
+call() {
+  gdbus call --session -d org.tarvix.Automation -o /org/tarvix/Automation \
+    -m "org.tarvix.Automation1.$1" "${@:2}" 2>/dev/null || true
+}
+now_ms() { date +%s%3N; }
+
+startups=()
+for run in $(seq "$runs"); do
+  start=$(now_ms)
+  "$bin/tarvix" >"$work/tarvix.log" 2>&1 &
+  tarvix=$!
+  shown=""
+  for _ in $(seq 2000); do
+    if call Windows | grep -q MainWnd; then shown=$(now_ms); break; fi
+    sleep 0.005
+  done
+  [ -n "$shown" ] && startups+=($((shown - start)))
+  if [ "$run" -lt "$runs" ]; then
+    call Click '""' '"closebtn"' >/dev/null
+    wait "$tarvix" 2>/dev/null || true
+  fi
+done
+pids+=("$tarvix")
+
+# Every device attached (their entries shown), then memory and idle load with the window hidden.
+for _ in $(seq 200); do
+  n=0
+  for e in keyboard mouse MousePad HD; do
+    call Control '""' "\"device_entry_$e\"" | grep -q "'visible': <true>" && n=$((n + 1))
+  done
+  [ "$n" -eq 4 ] && break
+  sleep 0.1
+done
+rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$tarvix/status")
+call Click '""' '"nodevice_ok_btn"' >/dev/null
+sleep 2
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks "$tarvix")
+sleep "$idle_seconds"
+t1=$(ticks "$tarvix")
+
+sorted=$(printf '%s\n' "${startups[@]}" | sort -n)
+median=$(echo "$sorted" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+echo "devices attached:          $n of 4"
+echo "start-up to shown window:  median ${median} ms over ${#startups[@]} runs ($(echo $sorted | tr '\n' ' ')ms)"
+echo "resident memory:           $((rss_kb / 1024)) MB (${rss_kb} kB)"
+awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$idle_seconds" \
+  'BEGIN {printf "idle CPU, window hidden:   %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
+call Click '""' '"closebtn"' >/dev/null

@@ -1,0 +1,163 @@
+#include "app/AutomationTarget.h"
+
+#include <QBuffer>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QWidget>
+
+#include "app/CDeviceOptionUI.h"
+#include "ui/CComboUI.h"
+#include "ui/CEditUI.h"
+#include "ui/CListUI.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CProgressUI.h"
+#include "ui/CSliderUI.h"
+#include "ui/CTabLayoutUI.h"
+#include "ui/WindowImplBase.h"
+
+namespace {
+
+// Shown as far as the control tree goes: the control and every ancestor.
+bool ShownInTree(const CControlUI* c) {
+    for (; c; c = c->GetParent())
+        if (!c->IsVisible()) return false;
+    return true;
+}
+
+bool IsOpen(CWindowWnd* w) {
+    return w && w->GetHWND() && w->GetHWND()->isVisible();
+}
+
+}  // namespace
+
+QStringList AutomationTarget::Windows() {
+    QStringList names;
+    const QList<CWindowWnd*> all = CWindowWnd::GetWindows();
+    // Newer windows open above older ones; the active one is topmost of all.
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if (IsOpen(*it)) names.append((*it)->GetWindowClassName());
+    for (CWindowWnd* w : all)
+        if (IsOpen(w) && w->GetHWND()->isActiveWindow()) {
+            names.removeOne(w->GetWindowClassName());
+            names.prepend(w->GetWindowClassName());
+            break;
+        }
+    return names;
+}
+
+CWindowWnd* AutomationTarget::FindWindow(const QString& window) const {
+    if (window.isEmpty()) return m_pMainWnd && m_pMainWnd->GetHWND() ? m_pMainWnd : nullptr;
+    const QList<CWindowWnd*> all = CWindowWnd::GetWindows();
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if ((*it)->GetHWND() && (*it)->GetWindowClassName() == window) return *it;
+    return nullptr;
+}
+
+CControlUI* AutomationTarget::FindControl(const QString& window, const QString& control) const {
+    auto* w = dynamic_cast<WindowImplBase*>(FindWindow(window));
+    if (!w || control.isEmpty()) return nullptr;
+    CControlUI* root = w->GetPaintManager()->GetRoot();
+    if (!root) return nullptr;
+    CControlUI* first = nullptr;
+    CControlUI* shown = root->FindControl([&](CControlUI* c) {
+        if (c->GetName() != control) return false;
+        if (!first) first = c;
+        return ShownInTree(c);
+    });
+    return shown ? shown : first;
+}
+
+bool AutomationTarget::Click(const QString& window, const QString& control) {
+    CControlUI* c = FindControl(window, control);
+    return c && c->Activate();
+}
+
+bool AutomationTarget::SetChecked(const QString& window, const QString& control, bool on) {
+    auto* option = dynamic_cast<COptionUI*>(FindControl(window, control));
+    if (!option) return false;
+    if (option->IsSelected() != on && !option->Activate()) return false;
+    return option->IsSelected() == on;
+}
+
+bool AutomationTarget::Select(const QString& window, const QString& control, int index) {
+    CControlUI* c = FindControl(window, control);
+    if (auto* combo = dynamic_cast<CComboUI*>(c)) {
+        if (index < 0 || index >= combo->GetCount()) return false;
+        return combo->SelectItem(index);
+    }
+    if (auto* list = dynamic_cast<CListUI*>(c)) {
+        if (index < 0 || index >= list->GetCount()) return false;
+        return list->SelectItem(index);
+    }
+    return false;
+}
+
+bool AutomationTarget::SetValue(const QString& window, const QString& control, int value) {
+    auto* slider = dynamic_cast<CSliderUI*>(FindControl(window, control));
+    if (!slider || !slider->IsEnabled()) return false;
+    slider->SetValueByUser(value);
+    return true;
+}
+
+bool AutomationTarget::SetText(const QString& window, const QString& control, const QString& text) {
+    auto* edit = dynamic_cast<CEditUI*>(FindControl(window, control));
+    if (!edit || !edit->IsEnabled()) return false;
+    edit->SetTextByUser(text);
+    return true;
+}
+
+bool AutomationTarget::Notify(const QString& window, const QString& type, const QString& control,
+                              int wParam) {
+    CControlUI* c = FindControl(window, control);
+    if (!c || !c->GetManager() || type.isEmpty()) return false;
+    c->GetManager()->SendNotify(c, type, static_cast<WPARAM>(static_cast<unsigned>(wParam)));
+    return true;
+}
+
+QVariantMap AutomationTarget::Control(const QString& window, const QString& control) {
+    QVariantMap m;
+    CControlUI* c = FindControl(window, control);
+    if (!c) return m;
+    m["class"] = c->GetClass();
+    m["text"] = c->GetText();
+    m["tooltip"] = c->GetToolTip();
+    m["userdata"] = c->GetUserData();
+    m["visible"] = ShownInTree(c);
+    m["enabled"] = c->IsEnabled();
+    m["bkcolor"] = static_cast<uint>(c->GetBkColor());
+    if (auto* option = dynamic_cast<COptionUI*>(c)) m["selected"] = option->IsSelected();
+    // A switcher entry is selected when its device is.
+    if (auto* entry = dynamic_cast<CDeviceOptionUI*>(c)) m["selected"] = entry->IsDeviceSelected();
+    if (auto* progress = dynamic_cast<CProgressUI*>(c)) {
+        m["value"] = progress->GetValue();
+        m["min"] = progress->GetMinValue();
+        m["max"] = progress->GetMaxValue();
+    }
+    QStringList items;
+    if (auto* combo = dynamic_cast<CComboUI*>(c)) {
+        m["cursel"] = combo->GetCurSel();
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (CControlUI* item = combo->GetItemAt(i)) items << item->GetText();
+        m["items"] = items;
+    } else if (auto* list = dynamic_cast<CListUI*>(c)) {
+        m["cursel"] = list->GetCurSel();
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (CControlUI* item = list->GetItemAt(i)) items << item->GetText();
+        m["items"] = items;
+    } else if (auto* tabs = dynamic_cast<CTabLayoutUI*>(c)) {
+        m["cursel"] = tabs->GetCurSel();
+    }
+    return m;
+}
+
+bool AutomationTarget::Screenshot(const QString& window, const QString& path) {
+    CWindowWnd* w = FindWindow(window);
+    if (!w || !w->GetHWND() || path.isEmpty()) return false;
+    const QPixmap shot = w->GetHWND()->grab();
+    if (shot.isNull()) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!shot.save(&file, "PNG")) return false;
+    return file.commit();
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The main window: device switcher, device pages and power panels, the tray icon and its menu,
+// the device watcher, and the dispatch of every notification and message to the current device.
+#include <QList>
+#include <QPointer>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "device/CDeviceDiscovery.h"
+#include "ui/CTrayIcon.h"
+#include "ui/WindowImplBase.h"
+
+class CTarvixUSBDevice;
+class CDeviceOptionUI;
+class CMpDevicePowerUI;
+class CTabLayoutUI;
+class CContainerUI;
+class CMenuWnd;
+
+class CMainWnd : public WindowImplBase, public IDiscoverySink {
+public:
+    static constexpr int kWorkerSlots = 20;
+    static constexpr int kWatcherSlot = 0;
+
+    CMainWnd();
+    ~CMainWnd() override;
+
+    QString GetWindowClassName() const override { return QStringLiteral("MainWnd"); }
+    QString GetSkinFile() override { return QStringLiteral("XML_MAIN"); }
+    CControlUI* CreateControl(const QString& cls) override;
+    void InitWindow() override;
+    void Notify(TNotifyUI& msg) override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+    // Discovery, on the watcher thread: handed to the interface thread and waited for.
+    void OnDeviceArrived(int slot) override;
+    void OnDeviceRemoved(int slot) override;
+    void OnFirstPassDone() override;
+
+    UINT InstanceMessage() const { return m_uInstanceMsg; }
+    // Operations other parts of the program call.
+    CTarvixUSBDevice* GetCurrentDevice() const;
+    int ConnectedCount(int* firstVisible = nullptr) const;
+    void CloseAuxWindows();
+    void SetLightingHandOver(bool on);
+    void SetActive(bool on);
+    void SelectPrevious();
+    void SelectNext();
+    void OpenAboutWindow();
+    bool IsAwake() const { return m_bAwake; }
+    int Scaling() const { return m_nScaling; }
+    // Whether closing the window ends the message loop (the program); tests that close a
+    // window and go on say no.
+    void SetQuitOnClose(bool quit) { m_bQuitOnClose = quit; }
+
+    // Test seams: the discovery's slot table while a 3090/3091 is handled.
+    const std::vector<DeviceInterfaceEntry>& Slots() const;
+
+protected:
+    void OnFinalMessage() override;
+
+private:
+    // Start-up and shutdown.
+    void OnWindowInit();
+    void LayoutPass();
+    void BringForward(WPARAM wParam, LPARAM lParam);
+    void Shutdown();
+    void OnTrayIcon(LPARAM mouseMessage);
+    void OpenTrayMenu();
+    void MarkDevicesHidden(bool hidden);
+    void UpdateNoDeviceLink();
+    // Dispatch.
+    void OnClick(TNotifyUI& msg);
+    void OnSelectChanged(TNotifyUI& msg);
+    void OnMenuCommand(const QString& name);
+    // Device list.
+    void CreateStartPages();
+    CTarvixUSBDevice* CreatePage(int slot);
+    void DeviceArrived(int slot);
+    void DeviceRemoved(int slot);
+    void Attach(int slot);
+    void Detach(int slot);
+    void SwitchOver(int slot);
+    int IdentityOfSlot(int slot) const;
+    CTarvixUSBDevice* FindDevice(int identityRow) const;
+    bool PartnerClaimed(int slot) const;
+    CDeviceOptionUI* EntryAt(int index) const;
+    int EntryCount() const;
+    void ShowEntry(int index, bool visible, bool select);
+    void HideEntry(int index);
+    void OnDeviceOnline(int index, int state);
+    void OnDeviceSelectChanged();
+    QList<CTarvixUSBDevice*> AllDevices() const;
+
+    struct WorkerSlot {
+        bool used = false;
+    };
+    std::array<WorkerSlot, kWorkerSlots> m_workers{};
+    std::unique_ptr<CDeviceDiscovery> m_discovery;
+    std::atomic<bool> m_bStopping{false};
+
+    CTrayIcon m_tray;
+    QPointer<QWidget> m_trayMenu;
+    UINT m_uInstanceMsg = 0;
+    CControlUI* m_pCaption[9] = {};
+    QList<CTarvixUSBDevice*> m_mice, m_keyboards, m_mousepads, m_headsets;
+    QList<CMpDevicePowerUI*> m_powerPanels;
+    std::vector<DeviceInterfaceEntry> m_catalogue;
+    CContainerUI* m_pSwitcher = nullptr;
+    CTabLayoutUI* m_pPages = nullptr;
+    CTabLayoutUI* m_pPowers = nullptr;
+    QWidget* m_aboutWnd = nullptr;
+    int m_nLastSelected = -1;
+    int m_nLastType = 0;
+    int m_nLastRole = 0;
+    int m_nScaling = 96;
+    int m_nLightingControl = 1;
+    bool m_bDisplayChanged = false;
+    bool m_bActive = false;
+    bool m_bHover = false;
+    bool m_bInitialised = false;
+    bool m_bAwake = true;
+    bool m_bShutDown = false;
+    int m_skinReceiver = 0;
+    bool m_bQuitOnClose = true;
+    // Cleared as the window goes, so the Qt window's last activation events reach nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

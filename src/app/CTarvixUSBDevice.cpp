@@ -1,0 +1,92 @@
+#include "app/CTarvixUSBDevice.h"
+
+#include "controls/CDeviceKeyButtonUI.h"
+#include "ui/CPaintManagerUI.h"
+
+CTarvixUSBDevice::CTarvixUSBDevice() = default;
+
+CTarvixUSBDevice::~CTarvixUSBDevice() {
+    // The threads read the core; stop them while every member still exists.
+    m_core.StopAllThreads();
+}
+
+void* CTarvixUSBDevice::GetInterface(const QString& name) {
+    if (name == QLatin1String("TarvixUSBDevice")) return this;
+    return CHorizontalLayoutUI::GetInterface(name);
+}
+
+void CTarvixUSBDevice::SetCounts(int keyCount, int ledCount) {
+    keyCount = std::max(0, keyCount);
+    ledCount = std::max(0, ledCount);
+    m_core.SetCounts(static_cast<size_t>(keyCount), static_cast<size_t>(ledCount));
+    m_buttons.keys.assign(static_cast<size_t>(keyCount), nullptr);
+    m_buttons.leds.assign(static_cast<size_t>(ledCount), nullptr);
+    m_paintedColours.assign(static_cast<size_t>(ledCount), 0);
+}
+
+void CTarvixUSBDevice::SetDeviceInfo(int identityRow, const DeviceInterfaceEntry& slot) {
+    m_identityRow = identityRow;
+    m_info = slot;
+    m_core.SetIdentity(slot.deviceType, slot.role);
+}
+
+void CTarvixUSBDevice::InitPage() {
+    if (m_pageSkinFile.empty()) {
+        SetCounts(0, 0);
+        return;
+    }
+    BindPageButtons(m_pManager, this, static_cast<int>(m_core.KeyCount()),
+                    static_cast<int>(m_core.LedCount()), m_buttons);
+    ShowLinkMode();
+}
+
+void CTarvixUSBDevice::PaintPreview() {
+    if (!m_core.LightingControl()) return;
+    for (size_t i = 0; i < m_buttons.leds.size(); ++i) {
+        CDeviceKeyButtonUI* button = m_buttons.leds[i];
+        if (!button) continue;
+        const uint32_t record = m_core.GetLedColour(static_cast<int>(i));
+        if (i < m_paintedColours.size() && m_paintedColours[i] == record) continue;
+        if (i < m_paintedColours.size()) m_paintedColours[i] = record;
+        const DWORD rgb = 0xFF000000u | (record & 0xFFu) << 16 | (record >> 8 & 0xFFu) << 8 |
+                          (record >> 16 & 0xFFu);
+        button->SetLight(rgb, static_cast<int>(record >> 24 & 0xFFu), true);
+        m_bPreviewChanged = true;
+    }
+}
+
+void CTarvixUSBDevice::OnConnected() {
+    ShowLinkMode();
+}
+
+bool CTarvixUSBDevice::IsConnected() {
+    CReportChannel& channel = m_core.CommandChannel();
+    if (!channel.IsOpen()) return false;
+    if (!channel.InReceiverMode()) return true;
+    return channel.IsOnline();
+}
+
+bool CTarvixUSBDevice::TakePreviewChanged() {
+    const bool changed = m_bPreviewChanged;
+    m_bPreviewChanged = false;
+    return changed;
+}
+
+void CTarvixUSBDevice::ShowLinkMode() {
+    if (!m_pManager) return;
+    CControlUI* label = m_pManager->FindSubControlByName(this, QStringLiteral("device_link_mode"));
+    if (!label) return;
+    const CReportChannel& channel = m_core.CommandChannel();
+    // The user data names the mode for anyone who reads the page without reading its language.
+    const char* mode = !channel.IsOpen()          ? "none"
+                       : channel.InReceiverMode() ? "receiver"
+                                                  : "direct";
+    label->SetUserData(QString::fromLatin1(mode));
+    label->SetText(QStringLiteral("link_mode_%1_text").arg(QString::fromLatin1(mode)));
+}
+
+bool CTarvixUSBDevice::HasPreview() const {
+    for (const CDeviceKeyButtonUI* button : m_buttons.leds)
+        if (button) return true;
+    return false;
+}

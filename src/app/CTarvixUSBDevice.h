@@ -1,0 +1,93 @@
+#pragma once
+// A device object is also its device's page: the page half lives here (a layout built from the
+// page skin, receiving its own notifications), the device half in the composed CDeviceCore.
+// The keyboard, mouse, mousepad and headset classes derive from this and fill in the virtual
+// operations; on its own it is a working page for any device: it connects, shows the link
+// mode and paints its LED buttons.
+#include <string>
+
+#include "controls/PageBinding.h"
+#include "device/CDeviceCore.h"
+#include "device/DeviceCatalogue.h"
+#include "ui/CHorizontalLayoutUI.h"
+#include "ui/CNotifyPump.h"
+
+class CMpDevicePowerUI;
+class CWindowWnd;
+class CDeviceOptionUI;
+
+class CTarvixUSBDevice : public CHorizontalLayoutUI, public CNotifyPump {
+public:
+    CTarvixUSBDevice();
+    ~CTarvixUSBDevice() override;
+
+    QString GetClass() const override { return QStringLiteral("TarvixUSBDevice"); }
+    void* GetInterface(const QString& name) override;
+
+    CDeviceCore& Core() { return m_core; }
+    CReportChannel& CommandChannel() { return m_core.CommandChannel(); }
+
+    // Set-up by the main window before InitPage.
+    void SetPageSkinFile(const std::string& file) { m_pageSkinFile = file; }
+    void SetMainWindow(CWindowWnd* window) { m_pMainWnd = window; }
+    void SetCounts(int keyCount, int ledCount);
+    void SetKindRow(int row) { m_kindRow = row; }
+    int KindRow() const { return m_kindRow; }
+    void SetPowerIndicator(bool on) { m_bPowerIndicator = on; }
+    bool HasPowerIndicator() const { return m_bPowerIndicator; }
+    void SetExtraLedIndex(int index) { m_extraLedIndex = index; }
+    void SetDeviceName(const std::string& name) { m_core.SetDeviceName(name); }
+    const std::string& DeviceName() const { return m_core.DeviceName(); }
+    void SetPowerPanel(CMpDevicePowerUI* panel) { m_pPowerPanel = panel; }
+    CMpDevicePowerUI* PowerPanel() const { return m_pPowerPanel; }
+    void SetEntry(CDeviceOptionUI* entry) { m_pEntry = entry; }
+    CDeviceOptionUI* Entry() const { return m_pEntry; }
+    // Identity: the catalogue row of the device's direct command interface.
+    void SetDeviceInfo(int identityRow, const DeviceInterfaceEntry& slot);
+    int IdentityRow() const { return m_identityRow; }
+    const DeviceInterfaceEntry& DeviceInfo() const { return m_info; }
+    uint16_t DeviceType() const { return m_core.DeviceType(); }
+    void SetLightFileBaseName(const std::string& name) { m_lightFileBaseName = name; }
+
+    // Virtual operations every device class shares.
+    virtual void InitPage();
+    virtual void PaintPreview();
+    virtual void OnConnected();
+    // Whether the page has a preview to run (LED buttons to paint, colours to stream); the
+    // entry's preview timer only runs for pages that do.
+    virtual bool HasPreview() const;
+    virtual void OnDeviceSync() {}
+    virtual void ReadPowerStatus() {}
+    // In receiver mode the wireless device must answer the online query; over the cable the
+    // open channel is enough.
+    virtual bool IsConnected();
+    virtual void SetKindNumber(int n) { m_core.SetKindNumber(n); }
+    int GetKindNumber() const { return m_core.KindNumber(); }
+    virtual void SetLightingControl(bool on) { m_core.SetLightingControl(on); }
+    // The window was hidden (1) or shown (0); derived pages pause what only the eye needs.
+    virtual void SetWindowHidden(bool hidden) { m_bWindowHidden = hidden; }
+    bool IsWindowHidden() const { return m_bWindowHidden; }
+    virtual void SetWindowActive(bool active) { m_bWindowActive = active; }
+    // Whether the preview changed since the last call (the entry repaints its preview then).
+    bool TakePreviewChanged();
+    // Shows the current link ("device_link_mode") after a mode change.
+    void ShowLinkMode();
+
+protected:
+    CDeviceCore m_core;
+    PageButtons m_buttons;
+    std::string m_pageSkinFile;
+    std::string m_lightFileBaseName;
+    CWindowWnd* m_pMainWnd = nullptr;
+    CMpDevicePowerUI* m_pPowerPanel = nullptr;
+    CDeviceOptionUI* m_pEntry = nullptr;
+    DeviceInterfaceEntry m_info;
+    int m_identityRow = -1;
+    int m_kindRow = -1;
+    int m_extraLedIndex = -1;
+    bool m_bPowerIndicator = false;
+    bool m_bWindowHidden = false;
+    bool m_bWindowActive = false;
+    bool m_bPreviewChanged = false;
+    std::vector<uint32_t> m_paintedColours;
+};

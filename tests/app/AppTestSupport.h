@@ -1,0 +1,15 @@
+#pragma once
+// The application object and the program's skin for in-process tests of the shell.
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+// Offscreen application with the program's skin and control classes; every folder the program
+// writes or scans points into a temporary folder of this test process.
+QApplication* EnsureShellApp();
+QString TempFolder();
+QString ShotPath(const QString& file);
+// Processes events until `condition` holds or a generous time has passed.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Runs `action` once the event loop runs again (inside a modal loop opened meanwhile).
+void Later(std::function<void()> action);

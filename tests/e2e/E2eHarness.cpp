@@ -1,0 +1,231 @@
+#include "e2e/E2eHarness.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+const char* kBin = TARVIX_BIN_DIR;
+
+// Children die with the test process even when it crashes.
+void DieWithParent(QProcess& p) {
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+QProcess* g_bus = nullptr;
+
+}  // namespace
+
+bool E2eHarness::StartPrivateBus() {
+    if (g_bus) return true;
+    g_bus = new QProcess;
+    DieWithParent(*g_bus);
+    g_bus->start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address=1")});
+    if (!g_bus->waitForStarted(5000)) return false;
+    QByteArray address;
+    WaitFor([&] {
+        g_bus->waitForReadyRead(50);
+        address += g_bus->readAllStandardOutput();
+        return address.contains('\n') || g_bus->state() == QProcess::NotRunning;
+    });
+    address = address.trimmed();
+    if (address.isEmpty()) return false;
+    // Read by the bus library at its first use, and inherited by every child.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    return true;
+}
+
+void E2eHarness::StopPrivateBus() {
+    if (!g_bus) return;
+    g_bus->terminate();
+    if (!g_bus->waitForFinished(5000)) g_bus->kill();
+    g_bus->waitForFinished(5000);
+    delete g_bus;
+    g_bus = nullptr;
+}
+
+E2eHarness::E2eHarness() = default;
+
+E2eHarness::~E2eHarness() {
+    m_automation.reset();
+    Stop(m_program.get());
+    Stop(m_vdev.get());
+    Stop(m_xvfb.get());
+}
+
+void E2eHarness::Stop(QProcess* process) {
+    if (!process || process->state() == QProcess::NotRunning) return;
+    process->terminate();
+    if (!process->waitForFinished(5000)) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+bool E2eHarness::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (condition()) return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(40);
+    }
+    return condition();
+}
+
+bool E2eHarness::StartXvfb() {
+    // Xvfb picks a free display itself and tells us which, so tests running side by side never
+    // share or steal one.
+    m_xvfb = std::make_unique<QProcess>();
+    DieWithParent(*m_xvfb);
+    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb->setStandardErrorFile(QProcess::nullDevice());
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), m_screen + QStringLiteral("x24"),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (m_xvfb->waitForStarted(5000)) {
+        QByteArray number;
+        WaitFor([&] {
+            m_xvfb->waitForReadyRead(50);
+            number += m_xvfb->readAllStandardOutput();
+            return number.contains('\n') || m_xvfb->state() == QProcess::NotRunning;
+        });
+        bool ok = false;
+        const int display = number.trimmed().toInt(&ok);
+        if (ok && display >= 0 && m_xvfb->state() == QProcess::Running) {
+            m_display = display;
+            return true;
+        }
+    }
+    m_error = QStringLiteral("Xvfb did not start");
+    return false;
+}
+
+QProcessEnvironment E2eHarness::Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(m_display));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("TARVIX_VHID_DIR"), m_dir.filePath(QStringLiteral("vhid")));
+    env.insert(QStringLiteral("TARVIX_AUTOMATION"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    return env;
+}
+
+bool E2eHarness::Start() {
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        m_error = QStringLiteral("no session bus");
+        return false;
+    }
+    if (!StartXvfb()) return false;
+    QDir().mkpath(m_dir.filePath(QStringLiteral("vhid")));
+
+    m_vdev = std::make_unique<QProcess>();
+    DieWithParent(*m_vdev);
+    m_vdev->setProcessEnvironment(Environment());
+    m_vdev->start(QString::fromUtf8(kBin) + QStringLiteral("tarvix-vdev"),
+                  {QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("vhid"))});
+    if (!m_vdev->waitForStarted(5000)) {
+        m_error = QStringLiteral("tarvix-vdev did not start");
+        return false;
+    }
+
+    m_program = std::make_unique<QProcess>();
+    DieWithParent(*m_program);
+    m_program->setProcessEnvironment(Environment());
+    m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program->start(QString::fromUtf8(kBin) + QStringLiteral("tarvix"), {});
+    if (!m_program->waitForStarted(5000)) {
+        m_error = QStringLiteral("tarvix did not start");
+        return false;
+    }
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (!WaitFor([&] {
+            return bus->isServiceRegistered(QStringLiteral("org.tarvix.Automation")).value() ||
+                   m_program->state() == QProcess::NotRunning;
+        }) ||
+        m_program->state() == QProcess::NotRunning) {
+        m_error = QStringLiteral("the automation service did not appear");
+        return false;
+    }
+    m_automation = std::make_unique<QDBusInterface>(
+        QStringLiteral("org.tarvix.Automation"), QStringLiteral("/org/tarvix/Automation"),
+        QStringLiteral("org.tarvix.Automation1"), QDBusConnection::sessionBus());
+    m_automation->setTimeout(15000);
+    return m_automation->isValid();
+}
+
+bool E2eHarness::Vdev(const QString& command) {
+    if (!m_vdev || m_vdev->state() != QProcess::Running) return false;
+    m_vdev->readAllStandardOutput();
+    m_vdev->write((command + QLatin1Char('\n')).toUtf8());
+    QByteArray answer;
+    const bool answered = WaitFor([&] {
+        m_vdev->waitForReadyRead(50);
+        answer += m_vdev->readAllStandardOutput();
+        return answer.contains('\n');
+    });
+    return answered && !answer.startsWith("error");
+}
+
+int E2eHarness::RunSecondInstance() {
+    QProcess second;
+    DieWithParent(second);
+    second.setProcessEnvironment(Environment());
+    second.start(QString::fromUtf8(kBin) + QStringLiteral("tarvix"), {});
+    if (!second.waitForFinished(20000)) {
+        Stop(&second);
+        return -1;
+    }
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+int E2eHarness::WaitForExit() {
+    if (!m_program) return -1;
+    if (m_program->state() != QProcess::NotRunning && !m_program->waitForFinished(20000)) return -1;
+    return m_program->exitStatus() == QProcess::NormalExit ? m_program->exitCode() : -1;
+}
+
+bool E2eHarness::ProgramRunning() const {
+    return m_program && m_program->state() == QProcess::Running;
+}
+
+QStringList E2eHarness::Windows() {
+    QDBusReply<QStringList> reply = m_automation->call(QStringLiteral("Windows"));
+    return reply.isValid() ? reply.value() : QStringList();
+}
+
+bool E2eHarness::Click(const QString& window, const QString& control) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("Click"), window, control);
+    return reply.isValid() && reply.value();
+}
+
+QVariantMap E2eHarness::Control(const QString& window, const QString& control) {
+    QDBusReply<QVariantMap> reply = m_automation->call(QStringLiteral("Control"), window, control);
+    return reply.isValid() ? reply.value() : QVariantMap();
+}
+
+bool E2eHarness::Screenshot(const QString& window, const QString& path) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("Screenshot"), window, path);
+    return reply.isValid() && reply.value();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Runs the real program for one test: a private X server, the device emulator in a folder of
+// its own, and `tarvix` with the automation interface, all ended when the harness goes (and by
+// the kernel should the test process die first).
+#include <QDBusInterface>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class E2eHarness {
+public:
+    E2eHarness();
+    ~E2eHarness();
+
+    // Xvfb, the emulator and the program; false (with the reason in Error()) when any fails.
+    bool Start();
+    // The X screen's size, before Start (default 1280x800).
+    void SetScreen(const QString& size) { m_screen = size; }
+    QString Error() const { return m_error; }
+
+    // One line to the emulator ("plug keyboard"); waits for its answer.
+    bool Vdev(const QString& command);
+    // Another start of the program in the same session; its exit code, or -1 if it never ended.
+    int RunSecondInstance();
+    // Waits for the program to end; its exit code, or -1.
+    int WaitForExit();
+    bool ProgramRunning() const;
+
+    // Automation calls.
+    QStringList Windows();
+    bool Click(const QString& window, const QString& control);
+    QVariantMap Control(const QString& window, const QString& control);
+    bool Screenshot(const QString& window, const QString& path);
+
+    // A session bus of this test process alone, used by everything started afterwards.
+    static bool StartPrivateBus();
+    static void StopPrivateBus();
+
+    // Polls `condition` until it holds or a generous time has passed.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+private:
+    QProcessEnvironment Environment() const;
+    bool StartXvfb();
+    void Stop(QProcess* process);
+    QTemporaryDir m_dir;
+    int m_display = -1;
+    std::unique_ptr<QProcess> m_xvfb, m_vdev, m_program;
+    std::unique_ptr<QDBusInterface> m_automation;
+    QString m_error;
+    QString m_screen = QStringLiteral("1280x800");
+};

@@ -1,0 +1,176 @@
+// The shell as a user meets it: start-up with and without devices, hot-plug, the switch between
+// a product's cable and its receiver, the single-instance rule and closing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include "e2e/E2eHarness.h"
+
+namespace {
+
+const QString kMain;  // "" names the main window
+
+class ShellFlows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "e2e_shell_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        QDir().mkpath(QStringLiteral(TARVIX_E2E_SHOT_DIR));
+        busStarted = E2eHarness::StartPrivateBus();
+    }
+    static void TearDownTestSuite() { E2eHarness::StopPrivateBus(); }
+    void SetUp() override {
+        ASSERT_TRUE(busStarted) << "no private session bus";
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .find("LargeScreen") != std::string::npos)
+            h.SetScreen(QStringLiteral("1920x1080"));
+        ASSERT_TRUE(h.Start()) << h.Error().toStdString();
+        ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }))
+            << "the first device pass should show the window";
+    }
+
+    bool MainShown() { return h.Windows().contains(QStringLiteral("MainWnd")); }
+    QVariant Prop(const QString& control, const char* key) {
+        return h.Control(kMain, control).value(QString::fromLatin1(key));
+    }
+    bool Shown(const QString& control) { return Prop(control, "visible").toBool(); }
+    bool Selected(const QString& control) { return Prop(control, "selected").toBool(); }
+    QString LinkMode() { return Prop(QStringLiteral("device_link_mode"), "userdata").toString(); }
+    void Shot(const QString& window, const QString& file) {
+        const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + file;
+        ASSERT_TRUE(h.Screenshot(window, path));
+        EXPECT_FALSE(QImage(path).isNull());
+    }
+    bool HideWindow() {
+        return h.Click(kMain, QStringLiteral("nodevice_ok_btn")) &&
+               E2eHarness::WaitFor([&] { return !MainShown(); });
+    }
+
+    E2eHarness h;
+    static inline bool busStarted = false;
+};
+
+const QString kKeyboardEntry = QStringLiteral("device_entry_keyboard");
+const QString kMouseEntry = QStringLiteral("device_entry_mouse");
+
+TEST_F(ShellFlows, StartsWithNothingPluggedAndBothPagesReady) {
+    EXPECT_TRUE(Shown(QStringLiteral("No_device_Link")));
+    EXPECT_EQ(Prop(QStringLiteral("device_page_mouse"), "class").toString(), "TarvixUSBDevice");
+    EXPECT_EQ(Prop(QStringLiteral("device_page_keyboard"), "class").toString(), "TarvixUSBDevice");
+    EXPECT_FALSE(Shown(kMouseEntry));
+    EXPECT_FALSE(Shown(kKeyboardEntry));
+    // A control that does not exist answers with nothing, and nothing breaks.
+    EXPECT_TRUE(h.Control(kMain, QStringLiteral("no_such_control")).isEmpty());
+    EXPECT_FALSE(h.Click(QStringLiteral("NoSuchWnd"), QStringLiteral("closebtn")));
+    Shot(kMain, QStringLiteral("main_no_device.png"));
+    const QImage shot(QStringLiteral(TARVIX_E2E_SHOT_DIR) + QStringLiteral("main_no_device.png"));
+    EXPECT_EQ(shot.size(), QSize(1000, 640));
+}
+
+TEST_F(ShellFlows, PluggingShowsAndSelectsUnpluggingMovesTheSelection) {
+    ASSERT_TRUE(HideWindow());
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && Shown(kKeyboardEntry); }))
+        << "an arrival brings the hidden window forward with the device's entry";
+    EXPECT_TRUE(Selected(kKeyboardEntry));
+    EXPECT_FALSE(Shown(QStringLiteral("No_device_Link")));
+    EXPECT_EQ(LinkMode(), "direct");
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kMouseEntry); }));
+    EXPECT_TRUE(Selected(kKeyboardEntry)) << "a second device keeps the selection";
+    EXPECT_FALSE(Selected(kMouseEntry));
+    Shot(kMain, QStringLiteral("main_with_devices.png"));
+
+    // Choosing an entry shows its page; previous and next walk the shown entries and stop at
+    // the ends.
+    ASSERT_TRUE(h.Click(kMain, kMouseEntry));
+    EXPECT_TRUE(Selected(kMouseEntry));
+    EXPECT_FALSE(Selected(kKeyboardEntry));
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), 0) << "the mouse page";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_select_prev")));
+    EXPECT_TRUE(Selected(kMouseEntry)) << "no entry before the first";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_select_next")));
+    EXPECT_TRUE(Selected(kKeyboardEntry));
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), 1) << "the keyboard page";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_select_next")));
+    EXPECT_TRUE(Selected(kKeyboardEntry)) << "no entry after the last";
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kKeyboardEntry); }));
+    EXPECT_TRUE(Selected(kMouseEntry)) << "the remaining device takes the selection";
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), 0) << "the mouse page";
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kMouseEntry); }));
+    EXPECT_TRUE(Shown(QStringLiteral("No_device_Link")));
+}
+
+TEST_F(ShellFlows, CableAndReceiverShareOnePage) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard-rx")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }))
+        << "the receiver's entry shows once the wireless keyboard answers";
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "receiver"; }));
+    const int page = Prop(QStringLiteral("device_switch"), "cursel").toInt();
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "direct"; }));
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), page);
+    EXPECT_TRUE(Shown(kKeyboardEntry));
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "receiver"; }));
+    EXPECT_TRUE(Shown(kKeyboardEntry)) << "pulling the cable keeps the entry";
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), page);
+
+    // The wireless keyboard switched off: the entry goes, and comes back with it.
+    ASSERT_TRUE(h.Vdev(QStringLiteral("wireless keyboard-rx off")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kKeyboardEntry); }));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("wireless keyboard-rx on")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }));
+}
+
+TEST_F(ShellFlows, SecondStartBringsTheFirstForwardAndExits) {
+    ASSERT_TRUE(HideWindow());
+    EXPECT_TRUE(h.ProgramRunning()) << "hiding the window ends nothing";
+    EXPECT_EQ(h.RunSecondInstance(), 0);
+    EXPECT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }));
+    EXPECT_TRUE(h.ProgramRunning());
+}
+
+TEST_F(ShellFlows, CloseButtonEndsTheProgramWithDevicesAttached) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug all")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Shown(kKeyboardEntry) && Shown(kMouseEntry) &&
+               Shown(QStringLiteral("device_entry_MousePad")) &&
+               Shown(QStringLiteral("device_entry_HD"));
+    }));
+    ASSERT_TRUE(h.Click(kMain, kKeyboardEntry));
+    EXPECT_EQ(LinkMode(), "direct") << "with cable and receiver both there, the cable carries";
+    Shot(kMain, QStringLiteral("main_all_devices.png"));
+    h.Click(kMain, QStringLiteral("closebtn"));
+    EXPECT_EQ(h.WaitForExit(), 0);
+}
+
+TEST_F(ShellFlows, LargeScreenShowsTheWindowAtOneAndAHalfTimesItsSize) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kMouseEntry); }));
+    const QString path =
+        QStringLiteral(TARVIX_E2E_SHOT_DIR) + QStringLiteral("main_mouse_144dpi.png");
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Screenshot(kMain, path) && QImage(path).size() == QSize(1500, 960);
+    })) << "1500 x 960 on a screen larger than that";
+}
+
+TEST_F(ShellFlows, SkinWindowOpensFromItsButton) {
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("skinbtn")));
+    ASSERT_TRUE(
+        E2eHarness::WaitFor([&] { return h.Windows().contains(QStringLiteral("UISkinFrame")); }));
+    Shot(QStringLiteral("UISkinFrame"), QStringLiteral("skin_window.png"));
+}
+
+}  // namespace
