@@ -11,6 +11,8 @@
 #include "app/CMainWnd.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
 #include "platform/ipc/SingleInstance.h"
@@ -47,6 +49,8 @@ void RegisterAppControls() {
     factory->Regist<CDeviceOptionUI>(QStringLiteral("DeviceOption"));
     factory->Regist<CMpDevicePowerUI>(QStringLiteral("MpDevicePower"));
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
+    factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
+    factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
 }
 
 int RunApplication(int argc, char** argv) {

@@ -90,3 +90,9 @@ bool CTarvixUSBDevice::HasPreview() const {
         if (button) return true;
     return false;
 }
+
+bool CTarvixUSBDevice::IsAncestorOf(const CControlUI* control) const {
+    for (const CControlUI* c = control; c; c = c->GetParent())
+        if (c == this) return true;
+    return false;
+}

@@ -57,6 +57,17 @@ public:
     // entry's preview timer only runs for pages that do.
     virtual bool HasPreview() const;
     virtual void OnDeviceSync() {}
+    // What the device's input thread does with each event usage; nothing by default.
+    virtual CDeviceCore::UsageHandler InputHandler() {
+        return [](uint16_t) {};
+    }
+    // A notification of a control on this page, handed on by the main window while this is
+    // the current device. True when the page took it.
+    virtual bool OnPageNotify(TNotifyUI&) { return false; }
+    // Whether `control` lies on this page.
+    bool IsAncestorOf(const CControlUI* control) const;
+    // "default_btn", after the user confirmed: the shipped defaults become the profile's.
+    virtual void RestoreDefaults() {}
     virtual void ReadPowerStatus() {}
     // In receiver mode the wireless device must answer the online query; over the cable the
     // open channel is enough.

@@ -16,6 +16,7 @@ enum : UINT {
     kMsgDeviceRemoved = 3091,
     kMsgOpenSettings = 3093,
     kMsgClearUpdateBadge = 3094,
+    kMsgPowerStatus = 0xD01,
     kMsgNothing = 3330,
     kMsgDeviceOnline = 3331,
 };

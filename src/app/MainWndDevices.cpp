@@ -168,9 +168,8 @@ void CMainWnd::Attach(int slot) {
     CTarvixUSBDevice* device = FindDevice(IdentityOfSlot(slot));
     if (s.role == kRoleInput) {
         if (device)
-            device->Core().StartInputThread(
-                receiver ? ChannelSide::Receiver : ChannelSide::Direct, s.path, [](uint16_t) {},
-                "input thread ends");
+            device->Core().StartInputThread(receiver ? ChannelSide::Receiver : ChannelSide::Direct,
+                                            s.path, device->InputHandler(), "input thread ends");
         return;
     }
     if (s.hasPartner && PartnerClaimed(slot)) {

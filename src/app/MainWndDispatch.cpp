@@ -25,6 +25,13 @@ void CMainWnd::Notify(TNotifyUI& msg) {
     } else if (type == QLatin1String("click_wpremove") || type == QLatin1String("click_wpedit")) {
         return;  // these never reach the framework's own handling
     }
+    if (msg.pSender && msg.sType != QLatin1String("windowinit")) {
+        // The current device's page takes its own controls' notifications; a hidden page's
+        // controls cannot send any.
+        if (CTarvixUSBDevice* device = GetCurrentDevice();
+            device && device->IsAncestorOf(msg.pSender))
+            device->OnPageNotify(msg);
+    }
     WindowImplBase::Notify(msg);
     // The framework's default click handling of the caption buttons.
     if (type == QLatin1String("click") && msg.pSender) {
@@ -41,6 +48,13 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         CloseAuxWindows();
         ShowWindow(false);
         MarkDevicesHidden(true);
+        return;
+    }
+    if (NameIs(name, "default_btn")) {
+        CTarvixUSBDevice* device = GetCurrentDevice();
+        if (device && CMsgWnd::ShowMessage(this, QString(), QStringLiteral("message_text_22"),
+                                           m_nScaling, true, 1) == 1)
+            device->RestoreDefaults();
         return;
     }
     if (NameIs(name, "nodevice_ok_btn")) {

@@ -150,6 +150,11 @@ bool E2eHarness::Start() {
         return false;
     }
 
+    return StartProgram();
+}
+
+bool E2eHarness::StartProgram() {
+    m_automation.reset();
     m_program = std::make_unique<QProcess>();
     DieWithParent(*m_program);
     m_program->setProcessEnvironment(Environment());
@@ -173,6 +178,18 @@ bool E2eHarness::Start() {
         QStringLiteral("org.tarvix.Automation1"), QDBusConnection::sessionBus());
     m_automation->setTimeout(15000);
     return m_automation->isValid();
+}
+
+bool E2eHarness::RestartProgram() {
+    m_automation.reset();
+    Stop(m_program.get());
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    // The next start must not find the old instance's names still held.
+    WaitFor([&] {
+        return !bus->isServiceRegistered(QStringLiteral("org.tarvix.Automation")).value() &&
+               !bus->isServiceRegistered(QStringLiteral("org.tarvix.Instance")).value();
+    });
+    return StartProgram();
 }
 
 bool E2eHarness::Vdev(const QString& command) {
@@ -217,6 +234,11 @@ QStringList E2eHarness::Windows() {
 
 bool E2eHarness::Click(const QString& window, const QString& control) {
     QDBusReply<bool> reply = m_automation->call(QStringLiteral("Click"), window, control);
+    return reply.isValid() && reply.value();
+}
+
+bool E2eHarness::Select(const QString& window, const QString& control, int index) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("Select"), window, control, index);
     return reply.isValid() && reply.value();
 }
 

@@ -24,6 +24,10 @@ public:
     bool Vdev(const QString& command);
     // Another start of the program in the same session; its exit code, or -1 if it never ended.
     int RunSecondInstance();
+    // Ends the program (as the session would) and starts it again on the same data.
+    bool RestartProgram();
+    // The harness's own folder (the emulator's files, XDG_DATA_HOME under "data").
+    QString Folder() const { return m_dir.path(); }
     // Waits for the program to end; its exit code, or -1.
     int WaitForExit();
     bool ProgramRunning() const;
@@ -31,6 +35,7 @@ public:
     // Automation calls.
     QStringList Windows();
     bool Click(const QString& window, const QString& control);
+    bool Select(const QString& window, const QString& control, int index);
     QVariantMap Control(const QString& window, const QString& control);
     bool Screenshot(const QString& window, const QString& path);
 
@@ -44,6 +49,7 @@ public:
 private:
     QProcessEnvironment Environment() const;
     bool StartXvfb();
+    bool StartProgram();
     void Stop(QProcess* process);
     QTemporaryDir m_dir;
     int m_display = -1;

@@ -60,7 +60,8 @@ const QString kMouseEntry = QStringLiteral("device_entry_mouse");
 TEST_F(ShellFlows, StartsWithNothingPluggedAndBothPagesReady) {
     EXPECT_TRUE(Shown(QStringLiteral("No_device_Link")));
     EXPECT_EQ(Prop(QStringLiteral("device_page_mouse"), "class").toString(), "TarvixUSBDevice");
-    EXPECT_EQ(Prop(QStringLiteral("device_page_keyboard"), "class").toString(), "TarvixUSBDevice");
+    EXPECT_EQ(Prop(QStringLiteral("device_page_keyboard"), "class").toString(),
+              "TarvixKeyboardDevice");
     EXPECT_FALSE(Shown(kMouseEntry));
     EXPECT_FALSE(Shown(kKeyboardEntry));
     // A control that does not exist answers with nothing, and nothing breaks.

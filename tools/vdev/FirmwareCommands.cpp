@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/sys/AtomicFile.h"
 #include "vdev/firmware/CommandSetFirmware.h"
 
 namespace {
@@ -50,8 +51,8 @@ bool ParseFaultOption(const std::string& word, FirmwareFault* fault) {
 
 bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::string>& words,
                            std::string* reply) {
-    static const char* const kCommands[] = {"event", "wireless", "battery",
-                                            "fault", "framelog", "macromem"};
+    static const char* const kCommands[] = {"event",    "wireless", "battery", "fault",
+                                            "framelog", "macromem", "keytable"};
     if (words.empty()) return false;
     bool known = false;
     for (const char* c : kCommands) known = known || words[0] == c;
@@ -112,6 +113,22 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             device->SetMacroMemoryUnits(static_cast<uint8_t>(v));
             out = "macro memory " + std::to_string(v * 128) + " bytes";
         }
+    } else if (command == "keytable") {
+        // The key table as the keyboard holds it, for tests to compare with what was sent.
+        if (words.size() < 3) {
+            out = "usage: keytable DEVICE FILE";
+        } else {
+            const std::vector<uint8_t> table = device->KeyTable();
+            std::string text;
+            static const char kHex[] = "0123456789ABCDEF";
+            for (size_t i = 0; i < table.size(); ++i) {
+                text += kHex[table[i] >> 4];
+                text += kHex[table[i] & 0x0F];
+                text += (i % 3 == 2) ? '\n' : ' ';
+            }
+            out = WriteFileAtomically(words[2], text) ? "key table written to " + words[2]
+                                                      : "cannot write " + words[2];
+        }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
         out = device->Log().SetFile(path)
@@ -130,5 +147,6 @@ std::vector<std::string> FirmwareCommandHelp() {
         "                            KIND: none noreply late wrongcmd status-ff status-fe unplug",
         "framelog DEVICE [FILE]      append every frame to FILE (no FILE: stop)",
         "macromem DEVICE UNITS       macro memory of UNITS x 128 bytes (device info byte 6)",
+        "keytable DEVICE FILE        write the key table (3 hex bytes a line) to FILE",
     };
 }

@@ -1,0 +1,271 @@
+#include "app/keyboardpage/CTarvixKeyboardDevice.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include "app/AuxWindows.h"
+#include "app/CDeviceOptionUI.h"
+#include "app/CMainWnd.h"
+#include "app/ControlNames.h"
+#include "app/MainMessages.h"
+#include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/keyboardpage/KeyboardProfileFile.h"
+#include "controls/CDeviceKeyButtonUI.h"
+#include "keyboard/AssignmentName.h"
+#include "keyboard/KeyAssignmentApply.h"
+#include "keyboard/KeyCodeTables.h"
+#include "macro/MacroFiles.h"
+#include "platform/sys/JsonFile.h"
+#include "platform/sys/Trace.h"
+#include "platform/sys/UserFolders.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CTabLayoutUI.h"
+
+namespace {
+
+QString Text(const std::string& id) {
+    return CResourceManager::GetInstance()->GetText(QString::fromStdString(id));
+}
+
+QString Text(const char* id) {
+    return CResourceManager::GetInstance()->GetText(QString::fromLatin1(id));
+}
+
+// The function tabs of the page, in the order of their options.
+constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab",
+                                         "system_Op_tab"};
+constexpr int kKeyTab = 1;
+constexpr DWORD kSelectedKeyBorder = 0xFF0099FF;
+
+}  // namespace
+
+CTarvixKeyboardDevice::CTarvixKeyboardDevice() : m_postTarget(std::make_unique<QObject>()) {}
+
+CTarvixKeyboardDevice::~CTarvixKeyboardDevice() {
+    // The input threads call into the protocol: stop them before it goes.
+    m_core.StopAllThreads();
+}
+
+void* CTarvixKeyboardDevice::GetInterface(const QString& name) {
+    if (name == QLatin1String("TarvixKeyboardDevice")) return this;
+    return CTarvixUSBDevice::GetInterface(name);
+}
+
+CControlUI* CTarvixKeyboardDevice::Find(const QString& name) const {
+    if (!m_pManager) return nullptr;
+    return m_pManager->FindSubControlByName(const_cast<CTarvixKeyboardDevice*>(this), name);
+}
+
+void CTarvixKeyboardDevice::InitPage() {
+    CTarvixUSBDevice::InitPage();
+    m_userFolder = UserDataFolder(DeviceName());
+    m_protocol = std::make_unique<CKeyboardDeviceProtocol>(m_core, m_profile, m_userFolder);
+    m_protocol->SetPage(this);
+    m_profile.SetDefaultProfilePath(DefaultProfilePath(DeviceName()));
+    if (CControlUI* c =
+            m_pManager ? m_pManager->FindSubControlByClass(this, "KeySetControl") : nullptr)
+        m_pKeySet =
+            static_cast<CKeySetControlUI*>(c->GetInterface(QStringLiteral("KeySetControl")));
+    if (m_pKeySet) {
+        m_pKeySet->Bind();
+        m_pKeySet->SetDeviceType(DeviceType());
+    }
+    // The page shows the stored profile before any keyboard answers.
+    LoadProfile();
+    RefreshPage();
+}
+
+void CTarvixKeyboardDevice::OnConnected() {
+    CTarvixUSBDevice::OnConnected();
+    if (!m_protocol) return;
+    if (!m_protocol->OnConnected()) Trace("keyboard: the initial read failed");
+}
+
+void CTarvixKeyboardDevice::OnDeviceSync() {
+    if (m_protocol) m_protocol->OnDeviceSync();
+}
+
+bool CTarvixKeyboardDevice::IsConnected() {
+    return m_protocol ? m_protocol->IsConnected() : CTarvixUSBDevice::IsConnected();
+}
+
+void CTarvixKeyboardDevice::ReadPowerStatus() {
+    if (m_protocol) m_protocol->ReadPowerStatus(IsWindowHidden());
+}
+
+CDeviceCore::UsageHandler CTarvixKeyboardDevice::InputHandler() {
+    if (!m_protocol) return CTarvixUSBDevice::InputHandler();
+    return m_protocol->UsageHandler();
+}
+
+void CTarvixKeyboardDevice::OnInterfaceThread(std::function<void()> work) {
+    if (QThread::currentThread() == m_postTarget->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(m_postTarget.get(), std::move(work), Qt::QueuedConnection);
+}
+
+void CTarvixKeyboardDevice::LoadProfile() {
+    const std::string path = SelectedProfilePath(m_userFolder);
+    if (path.empty()) {
+        Trace("keyboard: no profile file could be chosen");
+    } else {
+        m_profile.SetProfilePath(path);
+        m_profile.LoadDeviceSection(path);
+    }
+    if (m_protocol) m_protocol->LoadFromProfile();
+    if (m_pKeySet) m_pKeySet->FillMacroList(MacroNames());
+}
+
+void CTarvixKeyboardDevice::RefreshPage() {
+    OnInterfaceThread([this] {
+        RefreshKeyLabels();
+        ShowSystemStages();
+        // Says (to whoever reads the page) whether the keys are mapped to the keyboard's own
+        // positions yet: until then "Save to keyboard" has nowhere to put them.
+        if (CControlUI* panel = Find(QStringLiteral("device_key_light")))
+            panel->SetUserData(m_protocol && m_protocol->KeyPositions() > 0
+                                   ? QStringLiteral("mapped")
+                                   : QString());
+        ShowLinkMode();
+        // The panel follows the stored assignment of the key it edits (a profile may have
+        // changed under it).
+        if (m_pKeySet && m_protocol && m_selectedKey >= 0)
+            m_pKeySet->ShowAssignment(m_protocol->KeyList()[static_cast<size_t>(m_selectedKey)]);
+        Invalidate();
+    });
+}
+
+void CTarvixKeyboardDevice::ScheduleDeviceSync(int delayMs) {
+    OnInterfaceThread([this, delayMs] {
+        if (m_pEntry) m_pEntry->StartTimer(CDeviceOptionUI::kTimerSync, std::max(1, delayMs));
+    });
+}
+
+void CTarvixKeyboardDevice::PowerStatus(const PowerRecord&, uint8_t status) {
+    OnInterfaceThread([this, status] {
+        if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
+    });
+}
+
+std::vector<std::string> CTarvixKeyboardDevice::MacroNames() const {
+    std::vector<std::string> names;
+    for (const MacroListEntry& e : ReadMacroList(m_userFolder)) names.push_back(e.name);
+    return names;
+}
+
+void CTarvixKeyboardDevice::RefreshKeyLabels() {
+    if (!m_protocol) return;
+    const auto& list = m_protocol->KeyList();
+    const std::vector<std::string> macros = MacroNames();
+    const QString prefix = Text("Key_Set");
+    for (size_t i = 0; i < m_buttons.keys.size() && i < list.size(); ++i) {
+        CDeviceKeyButtonUI* button = m_buttons.keys[i];
+        if (!button) continue;
+        const std::string label = KeyLabelTextKey(i);
+        if (!label.empty()) button->SetText(Text(label));
+        const AssignmentName name = NameAssignment(KeyCode::From(list[i].current), true, macros);
+        if (name.kind == AssignmentName::Kind::TextKeys) {
+            QStringList parts;
+            for (const std::string& key : name.textKeys) parts << Text(key);
+            button->SetToolTip(prefix + parts.join(QLatin1Char('+')));
+        } else if (name.kind == AssignmentName::Kind::Text) {
+            button->SetToolTip(prefix + QString::fromStdString(name.text));
+        }
+        // The mark shows a key that no longer does what it is labelled with.
+        button->SetKeySetHidden(ShowsDefaultName(list[i], macros) ? 1 : 0);
+    }
+}
+
+void CTarvixKeyboardDevice::SelectKey(int uiKey) {
+    if (!m_protocol || !m_pKeySet) return;
+    if (uiKey < 0 || static_cast<size_t>(uiKey) >= m_protocol->KeyList().size()) return;
+    // The key being edited wears the accent border; the one before gets its own back.
+    if (m_selectedKey >= 0 && static_cast<size_t>(m_selectedKey) < m_buttons.keys.size())
+        if (CDeviceKeyButtonUI* previous = m_buttons.keys[static_cast<size_t>(m_selectedKey)])
+            previous->SetBorderColor(m_selectedKeyBorder);
+    if (static_cast<size_t>(uiKey) < m_buttons.keys.size())
+        if (CDeviceKeyButtonUI* button = m_buttons.keys[static_cast<size_t>(uiKey)]) {
+            m_selectedKeyBorder = button->GetBorderColor();
+            button->SetBorderColor(kSelectedKeyBorder);
+        }
+    m_selectedKey = uiKey;
+    SelectFunctionTab(kKeyTab);
+    m_pKeySet->ShowAssignment(m_protocol->KeyList()[static_cast<size_t>(uiKey)]);
+    Invalidate();
+}
+
+void CTarvixKeyboardDevice::SaveEditedKey() {
+    if (!m_protocol || !m_pKeySet || m_selectedKey < 0 || !m_pKeySet->IsPanelShown()) return;
+    m_protocol->SetKeyAssignment(static_cast<size_t>(m_selectedKey), m_pKeySet->BuildAssignment());
+    RefreshKeyLabels();
+    Invalidate();
+}
+
+void CTarvixKeyboardDevice::RestoreEditedKeyDefault() {
+    if (!m_protocol || !m_pKeySet || m_selectedKey < 0) return;
+    KeyListEntry entry = m_protocol->KeyList()[static_cast<size_t>(m_selectedKey)];
+    entry.current.SetCode(entry.factory.Code());
+    m_pKeySet->ShowAssignment(entry);
+    SaveEditedKey();
+    ApplyToKeyboard();
+}
+
+void CTarvixKeyboardDevice::CancelEditedKey() {
+    if (!m_protocol || !m_pKeySet || m_selectedKey < 0) return;
+    m_pKeySet->ShowAssignment(m_protocol->KeyList()[static_cast<size_t>(m_selectedKey)]);
+}
+
+void CTarvixKeyboardDevice::ApplyToKeyboard() {
+    if (!m_protocol) return;
+    const ApplyOutcome out = ApplyKeyAssignments(*m_protocol);
+    TraceF("keyboard: apply macros %d keys %d written %d", out.macroResult, out.keyResult,
+           out.keysWritten ? 1 : 0);
+    if (!out.message.empty()) {
+        ShowMessage(QString::fromStdString(out.message), out.messageArgument);
+        return;
+    }
+    // A refused macro image or key table must not look like a save that worked.
+    if (out.macroResult == CKeyboardDeviceProtocol::kMacroTransferFailed)
+        ShowMessage(QStringLiteral("message_macro_refused_text"), 0);
+    else if (!out.keysWritten)
+        ShowMessage(QStringLiteral("message_keys_not_written_text"), 0);
+}
+
+void CTarvixKeyboardDevice::ShowMessage(const QString& textKey, int argument) {
+    QString text = CResourceManager::GetInstance()->GetText(textKey);
+    text.replace(QStringLiteral("%d"), QString::number(argument));
+    auto* main = dynamic_cast<CMainWnd*>(m_pMainWnd);
+    CMsgWnd::ShowMessage(m_pMainWnd, QString(), text, main ? main->Scaling() : 96, false, 0);
+}
+
+void CTarvixKeyboardDevice::SelectFunctionTab(int tab) {
+    CControlUI* c = Find(QStringLiteral("keyboard_function_tablayout"));
+    auto* tabs =
+        c ? static_cast<CTabLayoutUI*>(c->GetInterface(QStringLiteral("TabLayout"))) : nullptr;
+    if (tabs && tab >= 0 && tab < tabs->GetCount()) tabs->SelectItem(tab, false);
+    if (tab < 0 || tab >= static_cast<int>(std::size(kFunctionTabs))) return;
+    if (CControlUI* o = Find(QString::fromLatin1(kFunctionTabs[tab]))) {
+        auto* option = static_cast<COptionUI*>(o->GetInterface(QStringLiteral("Option")));
+        if (option && !option->IsSelected()) option->Selected(true, false);
+    }
+}
+
+void CTarvixKeyboardDevice::RestoreDefaults() {
+    if (!m_protocol) return;
+    // The shipped profile's settings become this profile's; nothing is sent to the keyboard.
+    const Json::Value file = ReadJsonFile(m_profile.GetDefaultProfilePath());
+    const Json::Value& devices = file.isObject() ? file["Device"] : Json::Value::nullSingleton();
+    const Json::ArrayIndex index = static_cast<Json::ArrayIndex>(m_profile.GetDeviceIndex());
+    if (!devices.isArray() || index >= devices.size() || !devices[index].isObject()) {
+        Trace("keyboard: the default profile could not be read");
+        return;
+    }
+    m_profile.SetDeviceSection(devices[index]);
+    m_protocol->LoadFromProfile();
+    if (!m_protocol->SaveProfileData()) Trace("keyboard: the profile could not be saved");
+    RefreshPage();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The keyboard's device object: the page (key buttons, key-set panel, system settings) around
+// the keyboard's protocol half. Everything here runs on the interface thread; what the
+// protocol asks of the page from an input thread is posted there first.
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CTarvixUSBDevice.h"
+#include "keyboard/CKeyboardDeviceProtocol.h"
+#include "keyboard/IKeyboardPage.h"
+#include "profile/CKeyboardProfiledata.h"
+
+class CKeySetControlUI;
+
+class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage {
+public:
+    CTarvixKeyboardDevice();
+    ~CTarvixKeyboardDevice() override;
+
+    QString GetClass() const override { return QStringLiteral("TarvixKeyboardDevice"); }
+    void* GetInterface(const QString& name) override;
+
+    // CTarvixUSBDevice.
+    void InitPage() override;
+    void OnConnected() override;
+    void OnDeviceSync() override;
+    bool IsConnected() override;
+    void ReadPowerStatus() override;
+    CDeviceCore::UsageHandler InputHandler() override;
+    bool OnPageNotify(TNotifyUI& msg) override;
+    void RestoreDefaults() override;
+
+    // IKeyboardPage.
+    void LoadProfile() override;
+    void RefreshPage() override;
+    void RestartPreview() override {}
+    void ReloadProfileList() override {}
+    void ScheduleDeviceSync(int delayMs) override;
+    void PowerStatus(const PowerRecord& record, uint8_t status) override;
+
+    // The page's operations, as the dispatcher and tests call them.
+    void SelectKey(int uiKey);
+    int SelectedKey() const { return m_selectedKey; }
+    // "key_butt_keysave" and every edit of the panel: the edited code becomes the key's.
+    void SaveEditedKey();
+    void RestoreEditedKeyDefault();
+    void CancelEditedKey();
+    // "key_butt_prosave": macros, key table and profile; shows the outcome's message.
+    void ApplyToKeyboard();
+    void RefreshKeyLabels();
+    void ShowSystemStages();
+    void ResetRepeat();
+
+    CKeyboardDeviceProtocol* Protocol() { return m_protocol.get(); }
+    CKeyboardProfiledata& Profile() { return m_profile; }
+    CKeySetControlUI* KeySetControl() { return m_pKeySet; }
+
+private:
+    void OnInterfaceThread(std::function<void()> work);
+    std::vector<std::string> MacroNames() const;
+    bool HandleClick(const QString& name);
+    bool HandleSelect(const QString& name, CControlUI* sender);
+    bool HandleItemSelect(const QString& name);
+    void SelectFunctionTab(int tab);
+    void ShowMessage(const QString& textKey, int argument);
+    void ShowDelayLabel();
+    CControlUI* Find(const QString& name) const;
+    bool OptionSelected(const QString& name) const;
+
+    CKeyboardProfiledata m_profile;
+    std::unique_ptr<CKeyboardDeviceProtocol> m_protocol;
+    std::string m_userFolder;
+    CKeySetControlUI* m_pKeySet = nullptr;
+    int m_selectedKey = -1;
+    DWORD m_selectedKeyBorder = 0;
+    // Lives on the interface thread; work posted to it is dropped once the page goes.
+    std::unique_ptr<QObject> m_postTarget;
+};

@@ -1,0 +1,174 @@
+// The keyboard page as a user meets it: a key reassigned on the page reaches the keyboard's
+// memory and the profile, and comes back after the program starts again.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "e2e/E2eHarness.h"
+
+namespace {
+
+const QString kMain;  // "" names the main window
+const QString kKeyboardEntry = QStringLiteral("device_entry_keyboard");
+constexpr int kVolumeUpCode = 0x30E900;  // media key "volume up"
+constexpr int kEscCode = 0x200029;
+constexpr int kMediaFunction = 7;  // "keyset_function_combo" item
+constexpr int kVolumeUpRow = 6;    // "keyset_media_combo" item
+
+class KeyboardPage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "e2e_keyboard_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        QDir().mkpath(QStringLiteral(TARVIX_E2E_SHOT_DIR));
+        busStarted = E2eHarness::StartPrivateBus();
+    }
+    static void TearDownTestSuite() { E2eHarness::StopPrivateBus(); }
+    void SetUp() override {
+        ASSERT_TRUE(busStarted) << "no private session bus";
+        // A screen this large gives the window its 144-dpi size.
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .find("144") != std::string::npos)
+            h.SetScreen(QStringLiteral("1920x1080"));
+        ASSERT_TRUE(h.Start()) << h.Error().toStdString();
+        ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }));
+    }
+
+    bool MainShown() { return h.Windows().contains(QStringLiteral("MainWnd")); }
+    QVariant Prop(const QString& control, const char* key) {
+        return h.Control(kMain, control).value(QString::fromLatin1(key));
+    }
+    bool KeyboardReady() {
+        return Prop(kKeyboardEntry, "visible").toBool() &&
+               Prop(QStringLiteral("key_0"), "visible").toBool() &&
+               Prop(QStringLiteral("device_key_light"), "userdata").toString() == "mapped";
+    }
+    // The emulated keyboard's key table, one "TT P1 P2" line per key position.
+    QStringList DeviceKeyTable() {
+        const QString path = h.Folder() + QStringLiteral("/keytable.txt");
+        QFile::remove(path);
+        if (!h.Vdev(QStringLiteral("keytable keyboard ") + path)) return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The "Assignment" of UI key `key` in the keyboard's profile file(s), -1 when none says.
+    int ProfileAssignment(int key) {
+        QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+            const QJsonArray keys =
+                root.value("Device").toArray().at(0).toObject().value("KeyList").toArray();
+            if (key < keys.size()) return keys.at(key).toObject().value("Assignment").toInt(-1);
+        }
+        return -1;
+    }
+    void Shot(const QString& file) {
+        const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + file;
+        ASSERT_TRUE(h.Screenshot(kMain, path));
+        EXPECT_FALSE(QImage(path).isNull());
+    }
+
+    E2eHarness h;
+    static inline bool busStarted = false;
+};
+
+TEST_F(KeyboardPage, ReassignedKeyReachesKeyboardAndProfileAndSurvivesRestart) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    EXPECT_EQ(Prop(QStringLiteral("key_0"), "text").toString(), "Esc");
+    EXPECT_EQ(Prop(QStringLiteral("key_30"), "text").toString(), "9");
+    Shot(QStringLiteral("keyboard_page.png"));
+
+    const QStringList before = DeviceKeyTable();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(before.contains(QStringLiteral("20 00 29"))) << "Esc is on the keyboard";
+    EXPECT_FALSE(before.contains(QStringLiteral("30 E9 00")));
+
+    // Esc becomes "volume up": choose the key, the media function, the media key, then save.
+    EXPECT_FALSE(Prop(QStringLiteral("keyset_layout"), "visible").toBool());
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_0")));
+    ASSERT_TRUE(Prop(QStringLiteral("keyset_layout"), "visible").toBool())
+        << "choosing a key opens the key-set panel on it";
+    EXPECT_EQ(Prop(QStringLiteral("keyset_function_combo"), "cursel").toInt(), 0)
+        << "an unchanged key shows the default function";
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_function_combo"), kMediaFunction));
+    EXPECT_EQ(Prop(QStringLiteral("function_switch_tablayout"), "cursel").toInt(), kMediaFunction);
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_media_combo"), kVolumeUpRow));
+    EXPECT_TRUE(Prop(QStringLiteral("key_0"), "tooltip").toString().contains("Volume up"));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_butt_prosave")));
+    EXPECT_FALSE(h.Windows().contains(QStringLiteral("MsgWnd")))
+        << "a save that worked says nothing";
+    Shot(QStringLiteral("keyboard_page_key_set.png"));
+
+    const QStringList after = DeviceKeyTable();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            ++changed;
+            EXPECT_EQ(before[i], "20 00 29") << "only Esc's position changes";
+            EXPECT_EQ(after[i], "30 E9 00");
+        }
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(ProfileAssignment(0), kVolumeUpCode);
+    EXPECT_EQ(ProfileAssignment(1), 0x20003A) << "F1 keeps its code";
+
+    // Started again, the page shows the stored assignment before anything else happens.
+    ASSERT_TRUE(h.RestartProgram()) << h.Error().toStdString();
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && KeyboardReady(); }));
+    EXPECT_TRUE(Prop(QStringLiteral("key_0"), "tooltip").toString().contains("Volume up"));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_0")));
+    EXPECT_EQ(Prop(QStringLiteral("keyset_function_combo"), "cursel").toInt(), kMediaFunction);
+    EXPECT_EQ(Prop(QStringLiteral("keyset_media_combo"), "cursel").toInt(), kVolumeUpRow);
+
+    // Restoring the key's default goes to the keyboard at once.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_butt_keydefalut")));
+    EXPECT_EQ(DeviceKeyTable(), before);
+    EXPECT_EQ(ProfileAssignment(0), kEscCode);
+}
+
+TEST_F(KeyboardPage, SystemSettingsAreStoredAndShown) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    ASSERT_TRUE(Prop(QStringLiteral("polling_rate_option_0"), "visible").toBool());
+    Shot(QStringLiteral("keyboard_page_system.png"));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("repeat_delay_check_2")));
+    EXPECT_EQ(Prop(QStringLiteral("repeat_delay_time_label1"), "text").toString(), "Delay: 750ms");
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("polling_rate_option_3")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("wflag_option")));
+
+    ASSERT_TRUE(h.RestartProgram()) << h.Error().toStdString();
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && KeyboardReady(); }));
+    EXPECT_TRUE(Prop(QStringLiteral("repeat_delay_check_2"), "selected").toBool());
+    EXPECT_TRUE(Prop(QStringLiteral("polling_rate_option_3"), "selected").toBool());
+    EXPECT_FALSE(Prop(QStringLiteral("polling_rate_option_0"), "selected").toBool());
+    EXPECT_TRUE(Prop(QStringLiteral("wflag_option"), "selected").toBool())
+        << "the keyboard kept the W flag it was sent, and reports it back";
+}
+
+TEST_F(KeyboardPage, PageAt144Dpi) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_108")));
+    EXPECT_EQ(Prop(QStringLiteral("keyset_function_combo"), "cursel").toInt(), 0);
+    Shot(QStringLiteral("keyboard_page_144dpi.png"));
+    const QImage shot(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                      QStringLiteral("keyboard_page_144dpi.png"));
+    EXPECT_EQ(shot.size(), QSize(1500, 960));
+}
+
+}  // namespace
