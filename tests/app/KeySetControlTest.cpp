@@ -2,6 +2,10 @@
 // same code, and edits made in the controls build the codes the keyboard expects.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "AppTestSupport.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "keyboard/KeyCode.h"
@@ -34,7 +38,8 @@ protected:
         CControlUI* root = pm->FindControl(QStringLiteral("keyset_layout"));
         ASSERT_NE(root, nullptr);
         for (CControlUI* c = root; c && !panel; c = c->GetParent())
-            panel = static_cast<CKeySetControlUI*>(c->GetInterface(QStringLiteral("KeySetControl")));
+            panel =
+                static_cast<CKeySetControlUI*>(c->GetInterface(QStringLiteral("KeySetControl")));
         ASSERT_NE(panel, nullptr);
         panel->Bind();
         panel->SetDeviceType(1);
@@ -78,17 +83,17 @@ TEST_F(KeySetPanel, EveryFunctionTypeShowsAndBuildsTheSameCode) {
         uint32_t code;
         int function;  // shown function type and tab
     } cases[] = {
-        {0x200029, 0},  // the key's own default
-        {0x100200, 1},  // right button
-        {0x11250A, 2},  // swing: delay 2, speed 5, count 10
-        {0x1233FD, 3},  // wheel, second direction, count 3
-        {0x140503, 5},  // fire
-        {0x200104, 6},  // Ctrl+A
-        {0x20082C, 6},  // Win+Space
-        {0x30E900, 7},  // volume up
-        {0x400200, 8},  // sleep
-        {0x700102, 9},  // macro "reload", play mode 2
-        {0x710005, 9},  // macro "burst" repeated 5 times
+        {0x200029, 0},   // the key's own default
+        {0x100200, 1},   // right button
+        {0x11250A, 2},   // swing: delay 2, speed 5, count 10
+        {0x1233FD, 3},   // wheel, second direction, count 3
+        {0x140503, 5},   // fire
+        {0x200104, 6},   // Ctrl+A
+        {0x20082C, 6},   // Win+Space
+        {0x30E900, 7},   // volume up
+        {0x400200, 8},   // sleep
+        {0x700102, 9},   // macro "reload", play mode 2
+        {0x710005, 9},   // macro "burst" repeated 5 times
         {0x201016, 11},  // Ctrl+S, shown as a combination
     };
     for (const Case& c : cases) {
@@ -140,6 +145,27 @@ TEST_F(KeySetPanel, EditsInTheControlsBuildTheKeyboardsCodes) {
     EXPECT_EQ(Tab(), 7);
     Choose("keyset_media_combo", 6);
     EXPECT_EQ(panel->BuildAssignment().current.Code(), 0x30E900u);
+}
+
+TEST_F(KeySetPanel, KeysPressedInTheKeyboardFieldAreCapturedNotTyped) {
+    int captured = 0;
+    panel->SetCapturedHandler([&] { ++captured; });
+    panel->ShowAssignment(Entry(0x200004));
+    Pick("key_ComBox_check_2");
+    QLineEdit* field =
+        static_cast<CEditUI*>(C("keyset_keyboard_text_edit")->GetInterface("Edit"))->GetLineEdit();
+    auto press = [&](Qt::Key key, quint32 xKeyCode) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, xKeyCode, 0, 0);
+        QCoreApplication::sendEvent(field, &event);
+    };
+    press(Qt::Key_Space, 65);  // evdev 57: Space
+    EXPECT_EQ(captured, 1);
+    EXPECT_EQ(panel->BuildAssignment().current.Code(), 0x20022Cu) << "Shift chosen, Space pressed";
+    EXPECT_EQ(C("keyset_keyboard_text_edit")->GetText(), "Space");
+    press(Qt::Key_Tab, 23);  // Tab is assigned, not a focus move
+    EXPECT_EQ(panel->BuildAssignment().current.Code(), 0x20022Bu);
+    press(Qt::Key_unknown, 0);  // a press without a native code changes nothing
+    EXPECT_EQ(captured, 2);
 }
 
 TEST_F(KeySetPanel, KeyboardHidesDpiAndGameActions) {

@@ -1,5 +1,8 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 
+#include <QLineEdit>
+
+#include "app/keyboardpage/KeyCaptureFilter.h"
 #include "keyboard/KeyCodeTables.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
@@ -25,6 +28,13 @@ QString MasterRowText(int row) {
 
 }  // namespace
 
+CKeySetControlUI::CKeySetControlUI() = default;
+
+CKeySetControlUI::~CKeySetControlUI() {
+    // The field's line edit may outlive this control for a moment; it must not call back.
+    if (m_captureField && m_captureFilter) m_captureField->removeEventFilter(m_captureFilter.get());
+}
+
 void* CKeySetControlUI::GetInterface(const QString& name) {
     if (name == QLatin1String("KeySetControl")) return this;
     return CVerticalLayoutUI::GetInterface(name);
@@ -49,6 +59,13 @@ CEditUI* CKeySetControlUI::Edit(const char* name) const {
 void CKeySetControlUI::Bind() {
     // Nothing is selected yet: the panel starts hidden.
     CopyStateToControls();
+    CEditUI* field = Edit("keyset_keyboard_text_edit");
+    if (!field || !field->GetLineEdit() || m_captureFilter) return;
+    m_captureFilter = std::make_unique<KeyCaptureFilter>([this](ScanCode scan) {
+        if (CaptureKey(scan.code, scan.extended) && m_onCaptured) m_onCaptured();
+    });
+    m_captureField = field->GetLineEdit();
+    m_captureField->installEventFilter(m_captureFilter.get());
 }
 
 void CKeySetControlUI::SetDeviceType(uint16_t deviceType) {

@@ -2,6 +2,10 @@
 // The key-set panel of the keyboard page: its controls come from the skin (KeySetControl.xml),
 // what they show and the code built from them from CKeySetModel. The panel copies the model's
 // state into its controls without notifications, so showing a key never counts as an edit.
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,14 +16,21 @@ class CComboUI;
 class CEditUI;
 class COptionUI;
 class CTabLayoutUI;
+class KeyCaptureFilter;
 
 class CKeySetControlUI : public CVerticalLayoutUI {
 public:
+    CKeySetControlUI();
+    ~CKeySetControlUI() override;
+
     QString GetClass() const override { return QStringLiteral("KeySetControl"); }
     void* GetInterface(const QString& name) override;
 
-    // Finds the panel's controls by name; called once the page is built.
+    // Finds the panel's controls by name and starts key capture on the keyboard field; called
+    // once the page is built.
     void Bind();
+    // Called after a key captured in the keyboard field changed the panel.
+    void SetCapturedHandler(std::function<void()> handler) { m_onCaptured = std::move(handler); }
     void SetDeviceType(uint16_t deviceType);
     void FillMacroList(const std::vector<std::string>& names);
 
@@ -49,4 +60,7 @@ private:
     static int Selected(CComboUI* combo);
 
     CKeySetModel m_model;
+    std::unique_ptr<KeyCaptureFilter> m_captureFilter;
+    QPointer<QLineEdit> m_captureField;
+    std::function<void()> m_onCaptured;
 };

@@ -70,6 +70,7 @@ void CTarvixKeyboardDevice::InitPage() {
             static_cast<CKeySetControlUI*>(c->GetInterface(QStringLiteral("KeySetControl")));
     if (m_pKeySet) {
         m_pKeySet->Bind();
+        m_pKeySet->SetCapturedHandler([this] { SaveEditedKey(); });
         m_pKeySet->SetDeviceType(DeviceType());
     }
     // The page shows the stored profile before any keyboard answers.
