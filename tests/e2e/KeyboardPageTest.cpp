@@ -160,6 +160,27 @@ TEST_F(KeyboardPage, SystemSettingsAreStoredAndShown) {
         << "the keyboard kept the W flag it was sent, and reports it back";
 }
 
+TEST_F(KeyboardPage, RefusedKeyTableIsReportedAndNotStored) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    const QStringList before = DeviceKeyTable();
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_0")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_function_combo"), kMediaFunction));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_media_combo"), kVolumeUpRow));
+    // The keyboard answers every key table frame with a failure.
+    ASSERT_TRUE(h.Vdev(QStringLiteral("fault keyboard status-ff cmd=0x09 count=always")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_butt_prosave")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains("MsgWnd"); }))
+        << "a save the keyboard refused must say so";
+    EXPECT_EQ(h.Control(QStringLiteral("MsgWnd"), QStringLiteral("MessageText")).value("text"),
+              "The keys could not be saved to the keyboard.");
+    ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("fault keyboard none")));
+    EXPECT_EQ(DeviceKeyTable(), before);
+    EXPECT_NE(ProfileAssignment(0), kVolumeUpCode) << "the profile does not claim what the "
+                                                      "keyboard does not have";
+}
+
 TEST_F(KeyboardPage, PageAt144Dpi) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
