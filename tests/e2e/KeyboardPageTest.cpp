@@ -158,6 +158,15 @@ TEST_F(KeyboardPage, SystemSettingsAreStoredAndShown) {
     EXPECT_FALSE(Prop(QStringLiteral("polling_rate_option_0"), "selected").toBool());
     EXPECT_TRUE(Prop(QStringLiteral("wflag_option"), "selected").toBool())
         << "the keyboard kept the W flag it was sent, and reports it back";
+
+    // "Restore defaults" asks first, then takes the shipped profile's settings.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("default_btn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains("MsgWnd"); }));
+    ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("polling_rate_option_0"), "selected").toBool(); }));
+    EXPECT_TRUE(Prop(QStringLiteral("repeat_delay_check_1"), "selected").toBool());
+    EXPECT_FALSE(Prop(QStringLiteral("wflag_option"), "selected").toBool());
 }
 
 TEST_F(KeyboardPage, RefusedKeyTableIsReportedAndNotStored) {
