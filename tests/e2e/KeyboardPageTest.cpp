@@ -166,7 +166,13 @@ TEST_F(KeyboardPage, SystemSettingsAreStoredAndShown) {
     ASSERT_TRUE(E2eHarness::WaitFor(
         [&] { return Prop(QStringLiteral("polling_rate_option_0"), "selected").toBool(); }));
     EXPECT_TRUE(Prop(QStringLiteral("repeat_delay_check_1"), "selected").toBool());
-    EXPECT_FALSE(Prop(QStringLiteral("wflag_option"), "selected").toBool());
+    EXPECT_FALSE(Prop(QStringLiteral("wflag_option"), "selected").toBool())
+        << "the defaults are shown; nothing was sent";
+
+    // The keyboard says its settings changed: the page reads them and shows its W flag again.
+    ASSERT_TRUE(h.Vdev(QStringLiteral("event keyboard 0x401")));
+    EXPECT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("wflag_option"), "selected").toBool(); }));
 }
 
 TEST_F(KeyboardPage, RefusedKeyTableIsReportedAndNotStored) {
