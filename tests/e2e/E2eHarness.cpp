@@ -123,8 +123,10 @@ QProcessEnvironment E2eHarness::Environment() const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    env.insert(QStringLiteral("LANG"), m_language == QLatin1String("en")
+                                           ? QStringLiteral("C.UTF-8")
+                                           : m_language + QStringLiteral(".UTF-8"));
+    env.insert(QStringLiteral("LANGUAGE"), m_language);
     return env;
 }
 

@@ -18,6 +18,8 @@ public:
     bool Start();
     // The X screen's size, before Start (default 1280x800).
     void SetScreen(const QString& size) { m_screen = size; }
+    // The desktop language the program sees ("en" unless set before Start).
+    void SetLanguage(const QString& language) { m_language = language; }
     QString Error() const { return m_error; }
 
     // One line to the emulator ("plug keyboard"); waits for its answer.
@@ -57,4 +59,5 @@ private:
     std::unique_ptr<QDBusInterface> m_automation;
     QString m_error;
     QString m_screen = QStringLiteral("1280x800");
+    QString m_language = QStringLiteral("en");
 };

@@ -39,6 +39,9 @@ protected:
         if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
                 .find("144") != std::string::npos)
             h.SetScreen(QStringLiteral("1920x1080"));
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .find("Chinese") != std::string::npos)
+            h.SetLanguage(QStringLiteral("zh_CN"));
         ASSERT_TRUE(h.Start()) << h.Error().toStdString();
         ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }));
     }
@@ -194,6 +197,15 @@ TEST_F(KeyboardPage, RefusedKeyTableIsReportedAndNotStored) {
     EXPECT_EQ(DeviceKeyTable(), before);
     EXPECT_NE(ProfileAssignment(0), kVolumeUpCode) << "the profile does not claim what the "
                                                       "keyboard does not have";
+}
+
+TEST_F(KeyboardPage, PageInChinese) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    EXPECT_EQ(Prop(QStringLiteral("key_75"), "text").toString(), "回车");
+    EXPECT_EQ(Prop(QStringLiteral("key_butt_prosave"), "text").toString(), "保存到键盘");
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    Shot(QStringLiteral("keyboard_page_cn.png"));
 }
 
 TEST_F(KeyboardPage, PageAt144Dpi) {
