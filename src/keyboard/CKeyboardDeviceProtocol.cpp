@@ -147,8 +147,10 @@ bool CKeyboardDeviceProtocol::ReadSettings() {
     }
     SetCurrentLight(light);
     if (light.mode != previousEffect || light.mode == kCustomEffect) {
-        if (m_page) m_page->RestartPreview();
+        // The page first: the restarted preview loads its key colours from the profile, which
+        // must already hold what the keyboard has.
         if (light.mode == kCustomEffect) ReadCustomPage();
+        if (m_page) m_page->RestartPreview();
     }
     return SaveLightAndStages(light);
 }
@@ -384,7 +386,9 @@ bool CKeyboardDeviceProtocol::ReadCustomPage() {
                                 static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)};
     }
     m_profile.SetCustomColours(light.customGroup, colours);
-    UploadCustomPage(false);
+    // From the colours just read, not from the LED records: the light thread may have
+    // repainted those from the previous colours meanwhile, and the keyboard would get them.
+    UploadCustomColours(colours);
     return true;
 }
 

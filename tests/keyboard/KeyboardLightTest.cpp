@@ -136,6 +136,45 @@ TEST(KeyboardLight, CustomEffectUploadsThePageThroughTheLedMap) {
     EXPECT_TRUE(rig.Sent(0x0B).empty());
 }
 
+// The page restarts its preview as the keyboard object asks, loading the key colours again.
+struct ReloadingPage : CountingPage {
+    void RestartPreview() override {
+        CountingPage::RestartPreview();
+        if (rig) LoadLightState(rig->profile, *rig->thread, *rig->custom);
+    }
+    struct LightRig* rig = nullptr;
+};
+
+TEST(KeyboardLight, SettingsReadInTheCustomEffectShowsTheKeyboardsOwnColours) {
+    LightRig rig;
+    ReloadingPage page;
+    page.protocol = rig.protocol.get();
+    page.rig = &rig;
+    rig.protocol->SetPage(&page);
+    rig.Apply(Light(19));
+    ASSERT_EQ(rig.custom->SetSelectedColour({43}, true), report::kOk);
+    // Another program gives the keyboard other colours for Q and Esc.
+    Bytes page2(3 * rig.Positions(), 0);
+    const uint8_t q = rig.LedPosition(43), esc = rig.LedPosition(0);
+    page2[3 * q] = 1, page2[3 * q + 1] = 2, page2[3 * q + 2] = 3;
+    page2[3 * esc] = 9, page2[3 * esc + 1] = 9, page2[3 * esc + 2] = 9;
+    ASSERT_EQ(report::WritePage(rig.core.CommandChannel(), 2, 512, page2.data(), page2.size()),
+              report::kOk);
+
+    ASSERT_TRUE(rig.protocol->ReadSettings());
+    rig.Run(3);
+    // The preview, the profile and the keyboard all hold the keyboard's colours.
+    EXPECT_EQ(rig.core.GetLedColour(43), PackLedColour(1, 2, 3, 255));
+    EXPECT_EQ(rig.core.GetLedColour(0), PackLedColour(9, 9, 9, 255));
+    CKeyboardProfiledata reread;
+    reread.LoadDeviceSection(rig.folder + "profile.Json");
+    const RgbaColour got = reread.GetCustomColours(2, kLeds)[43];
+    EXPECT_EQ((Bytes{got.red, got.green, got.blue}), (Bytes{1, 2, 3}));
+    const Bytes pages = rig.Firmware().ColourPages();
+    EXPECT_EQ(Bytes(pages.begin() + 1024 + 3 * q, pages.begin() + 1024 + 3 * q + 3),
+              (Bytes{1, 2, 3}));
+}
+
 TEST(KeyboardLight, HostEffectsStreamTheirFramesScaledByBrightness) {
     for (uint8_t effect : {29, 30}) {
         SCOPED_TRACE(effect);
