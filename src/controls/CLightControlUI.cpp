@@ -79,6 +79,17 @@ void CLightControlUI::FindChildren() {
     m_left = dynamic_cast<COptionUI*>(Child("deng_FXL_check"));
     m_right = dynamic_cast<COptionUI*>(Child("deng_FXR_check"));
     m_colourTabs = dynamic_cast<CTabLayoutUI*>(Child("light_color_tablayout"));
+    // Option groups are window-wide, and every device page of the window has a light control
+    // from the same skin: give this control's groups names of their own, or choosing a
+    // direction on one page would clear it on the others.
+    const QString suffix = QStringLiteral("@%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    FindControl([&suffix](CControlUI* c) {
+        if (auto* option = dynamic_cast<COptionUI*>(c)) {
+            const QString group = option->GetGroup();
+            if (!group.isEmpty() && !group.endsWith(suffix)) option->SetGroup(group + suffix);
+        }
+        return false;
+    });
 }
 
 void CLightControlUI::ShowChild(const char* name, bool visible) {

@@ -220,6 +220,40 @@ TEST(LightControl, UserColourReachesTheRecordBeforeThePageReadsIt) {
     EXPECT_EQ(got[6], 255);
 }
 
+TEST(LightControl, TwoPagesInOneWindowKeepTheirOwnChoices) {
+    EnsureApp();
+    RegisterCustomControls();
+    TestWnd wnd(R"(<Window size="960,580">
+  <HorizontalLayout name="root" bkcolor="#FF0C0E12">
+    <Include source="XML/CustomControlXML/LightControl.xml"/>
+    <Include source="XML/CustomControlXML/LightControl.xml"/>
+  </HorizontalLayout>
+</Window>)",
+                "TwoLightControlsWnd");
+    ASSERT_TRUE(wnd.Open());
+    std::vector<CLightControlUI*> controls;
+    wnd.GetPaintManager()->GetRoot()->FindControl([&](CControlUI* c) {
+        if (auto* l = dynamic_cast<CLightControlUI*>(c)) controls.push_back(l);
+        return false;
+    });
+    ASSERT_EQ(controls.size(), 2u);
+    for (CLightControlUI* c : controls) {
+        c->Init(kNames, std::vector<uint8_t>(kNames.size(), 1), 4, 4);
+        c->SetLightInfo(MakeRecord(1, 4, 2, 1, 0, 0, 0, 0));  // wave, left to right
+    }
+    // The first page's user turns the wave round and picks a preset.
+    auto find = [&](CLightControlUI* c, const char* name) {
+        return static_cast<COptionUI*>(wnd.GetPaintManager()->FindSubControlByName(c, name));
+    };
+    find(controls[0], "deng_FXL_check")->Selected(true, true);
+    find(controls[1], "color_option_3")->Selected(true, true);
+    find(controls[0], "color_option_5")->Selected(true, true);
+    EXPECT_EQ(controls[0]->GetLightInfo()[3], 0);
+    EXPECT_EQ(controls[1]->GetLightInfo()[3], 1);
+    EXPECT_TRUE(find(controls[1], "deng_FXR_check")->IsSelected());
+    EXPECT_TRUE(find(controls[1], "color_option_3")->IsSelected());
+}
+
 QImage Shoot(int dpi) {
     Fixture f;
     if (!f.control) return QImage();
