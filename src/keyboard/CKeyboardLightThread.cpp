@@ -122,8 +122,20 @@ void CKeyboardLightThread::Tick(uint32_t nowMs) {
     WriteFrame();
     // A new frame of a host-driven effect goes to the keyboard at once, at the preview's pace
     // rather than the page's paint timer, and not at all while the frame stands still.
-    if (HostStreamed(effect) && m_core.LightingControl() &&
-        m_protocol.StreamLeds() == report::kOk) {
+    if (HostStreamed(effect) && m_core.LightingControl()) Stream(nowMs);
+}
+
+void CKeyboardLightThread::Stream(uint32_t nowMs) {
+    if (m_core.CommandChannel().InReceiverMode()) {
+        // Due times advance by the interval rather than from the last tick, so the 16 ms ticks
+        // still give one frame per 50 ms on average; after a pause it starts afresh.
+        if (m_streamedOnce && static_cast<int32_t>(nowMs - m_nextStreamMs) < 0) return;
+        const bool late =
+            !m_streamedOnce || nowMs - m_nextStreamMs >= static_cast<uint32_t>(kReceiverStreamMs);
+        m_nextStreamMs = (late ? nowMs : m_nextStreamMs) + kReceiverStreamMs;
+        m_streamedOnce = true;
+    }
+    if (m_protocol.StreamLeds() == report::kOk) {
         m_framesStreamed.fetch_add(1, std::memory_order_relaxed);
     }
 }

@@ -21,6 +21,9 @@ public:
     // Which of the device core's two layer locks guards what.
     static constexpr int kLayerLock = 0;
     static constexpr int kSequenceLock = 1;
+    // Through the receiver a frame takes several times as many reports and the wireless link is
+    // slow: stream at most one frame this often there (the page's paint pace in that mode).
+    static constexpr uint32_t kReceiverStreamMs = 50;
     // Presses waiting for the next tick; more within one tick are dropped.
     static constexpr size_t kMaxPendingPresses = 32;
 
@@ -61,6 +64,7 @@ private:
     void ComposeCustomLayer();
     void WriteFrame();
     static bool HostStreamed(int effect);
+    void Stream(uint32_t nowMs);
 
     CDeviceCore& m_core;
     CKeyboardDeviceProtocol& m_protocol;
@@ -72,6 +76,8 @@ private:
     std::atomic<int> m_audioLevel{-1};
     std::vector<PreviewStep> m_sequence;  // under the core's sequence lock
 
+    uint32_t m_nextStreamMs = 0;
+    bool m_streamedOnce = false;
     std::atomic<uint64_t> m_framesWritten{0};
     std::atomic<uint64_t> m_framesStreamed{0};
 };

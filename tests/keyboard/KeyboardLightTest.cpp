@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr size_t kLeds = 170;
 
 struct LightRig : KeyboardRig {
-    LightRig() {
+    explicit LightRig(int mode = 1) : KeyboardRig(mode) {
         core.SetCounts(kLeds, kLeds);
         EXPECT_TRUE(protocol->OnConnected());
         thread = std::make_unique<CKeyboardLightThread>(core, *protocol);
@@ -211,6 +211,16 @@ TEST(KeyboardLight, HostEffectsStreamTheirFramesScaledByBrightness) {
     bool painted = false;
     EXPECT_FALSE(rig.thread->PaintPreview([&](int, uint32_t) { painted = true; }));
     EXPECT_FALSE(painted);
+}
+
+TEST(KeyboardLight, ThroughTheReceiverFramesAreStreamedAtItsPace) {
+    LightRig rig(2);
+    rig.core.SetLightingControl(true);
+    rig.Apply(Light(30));
+    rig.Run(25);  // 400 ms, a new frame on every tick
+    EXPECT_EQ(rig.thread->FramesWritten(), 25u);
+    EXPECT_EQ(rig.thread->FramesStreamed(), 400u / CKeyboardLightThread::kReceiverStreamMs);
+    EXPECT_EQ(rig.PayloadSent(0x12), rig.thread->FramesStreamed() * 3 * rig.Positions());
 }
 
 TEST(KeyboardLight, KeyPressesStartTheReactiveEffectsOnly) {
