@@ -266,6 +266,12 @@ QImage Shoot(int dpi) {
     const QString dir = QString(TARVIX_UI_SHOT_DIR);
     QDir().mkpath(dir);
     shot.save(dir + QString("light_control_%1dpi.png").arg(dpi));
+    // Breathing in colours with a second device connected: the multicolour panel and the
+    // button that gives every device this lighting.
+    f.control->SetLightInfo(MakeRecord(5, 4, 2, 1, 1, 0, 153, 255));
+    QTest::qWait(30);
+    f.wnd.GetHWND()->grab().toImage().save(dir +
+                                           QString("light_control_multicolour_%1dpi.png").arg(dpi));
     return shot;
 }
 
