@@ -178,7 +178,9 @@ TEST(LightControl, PanelsFollowTheEffect) {
         EXPECT_EQ(f.Shown("lightcustom_layout"), c.custom);
         EXPECT_EQ(f.Shown("light_combo_ZZCCmodeSelectLayout"), c.second);
         EXPECT_EQ(f.Shown("deng_direction_layout"), c.direction);
-        if (c.leftText) EXPECT_EQ(f.wnd.Find("deng_FXL_check")->GetText(), QString(c.leftText));
+        if (c.leftText) {
+            EXPECT_EQ(f.wnd.Find("deng_FXL_check")->GetText(), QString(c.leftText));
+        }
     }
     // "deng_same_mode": only with several devices, and only for effects all devices share.
     struct Same {
