@@ -79,13 +79,16 @@ MOUSE_BUTTONS = [code(0x10, 0x01, 0), code(0x10, 0x02, 0), code(0x10, 0x04, 0),
 
 # Built-in light modes per kind number (0 keyboard, 1 mouse, 2 mousepad, 3 headset): the
 # text key of the name and the effect code the device receives (its index in the list).
-KEYBOARD_MODES = ["light_custom", "light_wave", "light_ripple", "light_reactive",
-                  "light_spectrum", "light_breathing", "light_static", "light_wave_cross",
-                  "light_raindrop", "light_snake", "light_ripple_colour", "light_reactive_line",
-                  "light_starlight", "light_wave_round", "light_spiral", "light_neon",
-                  "light_flow", "light_sweep", "light_stack", "light_fireworks", "light_off",
-                  "light_ripple_cross", "light_reactive_fade", "light_flash",
-                  "light_breathing_wave", "light_wave_bounce", "light_breathing_four",
+# Effect index -> name. The keyboard's reactive effects are 7, 8, 9 and 25, its own key colours
+# 19, the effect sequence 0 and 28, the host-streamed effects 29 and 30; the names of the others
+# follow the pictures the page's preview draws for them.
+KEYBOARD_MODES = ["light_custom", "light_wave", "light_sweep", "light_wave_round",
+                  "light_spectrum", "light_breathing", "light_static", "light_reactive",
+                  "light_ripple", "light_reactive_line", "light_flow", "light_neon",
+                  "light_starlight", "light_raindrop", "light_breathing_wave", "light_fireworks",
+                  "light_wave_cross", "light_stack", "light_snake", "light_key_colours", "light_off",
+                  "light_ripple_colour", "light_wave_bounce", "light_flash",
+                  "light_spiral", "light_ripple_cross", "light_breathing_four",
                   "light_flash_four", "light_sequence", "light_music", "light_game"]
 MOUSE_MODES = ["light_custom", "light_spectrum", "light_breathing", "light_static",
                "light_flash", "light_wave", "light_reactive", "light_breathing_four",

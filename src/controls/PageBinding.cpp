@@ -7,6 +7,7 @@
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CHandImgButtonUI.h"
 #include "controls/CHandImgSelectButtonUI.h"
+#include "controls/CLightControlUI.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/CRedioMacroButtonUI.h"
 #include "controls/CSelectPanelUI.h"
@@ -55,4 +56,5 @@ void RegisterCustomControls() {
     f->Regist<CChartViewUI>("ChartView");
     f->Regist<CUpdateInfoListItemUI>("UpdateInfoListItemUI");
     f->Regist<CMpDevicePowerUI>("MpDevicePower");
+    f->Regist<CLightControlUI>("LightControl");
 }

@@ -1,5 +1,7 @@
 #include "device/CDeviceCore.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "device/ReportBuilders.h"
@@ -93,7 +95,20 @@ void CDeviceCore::SetLightingControl(bool on) {
 void CDeviceCore::StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace) {
     m_lightThread.Start(
         [tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](SyncEvent& stop) {
-            while (!stop.Wait(tickMs)) tick();
+            // Ticks keep a steady period: each wait lasts until the next tick is due, so the
+            // time a tick takes does not slow the effects down. After a stall (a slow
+            // transfer) the ticks missed are dropped rather than run in a burst.
+            using Clock = std::chrono::steady_clock;
+            const auto period = std::chrono::milliseconds(std::max(tickMs, 1));
+            auto next = Clock::now() + period;
+            for (;;) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+                if (stop.Wait(static_cast<int>(std::max<int64_t>(left.count(), 0)))) break;
+                tick();
+                next += period;
+                const auto now = Clock::now();
+                if (next <= now) next = now + period;
+            }
             Trace(exitTrace);
         });
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "device/ReportBuilders.h"
@@ -146,8 +147,10 @@ bool CKeyboardDeviceProtocol::ReadSettings() {
     }
     SetCurrentLight(light);
     if (light.mode != previousEffect || light.mode == kCustomEffect) {
-        if (m_page) m_page->RestartPreview();
+        // The page first: the restarted preview loads its key colours from the profile, which
+        // must already hold what the keyboard has.
         if (light.mode == kCustomEffect) ReadCustomPage();
+        if (m_page) m_page->RestartPreview();
     }
     return SaveLightAndStages(light);
 }
@@ -333,18 +336,28 @@ bool CKeyboardDeviceProtocol::SetRepeatRate(uint16_t rate) {
 // ---- custom colours and LED stream ----
 
 std::vector<uint8_t> CKeyboardDeviceProtocol::LedColourBytes(bool scaled) const {
+    return PageBytes([&](size_t i) {
+        const uint32_t c = m_core.GetLedColour(static_cast<int>(i));
+        const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+        const uint32_t brightness = c >> 24;
+        if (!scaled) return std::array<uint8_t, 3>{uint8_t(r), uint8_t(g), uint8_t(b)};
+        return std::array<uint8_t, 3>{Scaled(r, brightness), Scaled(g, brightness),
+                                      Scaled(b, brightness)};
+    });
+}
+
+std::vector<uint8_t> CKeyboardDeviceProtocol::PageBytes(
+    const std::function<std::array<uint8_t, 3>(size_t led)>& colourOf) const {
     std::vector<uint8_t> buffer(kColourPageSize, 0);
     const size_t leds = std::min(m_core.LedCount(), keytables::kUiKeyCount);
     for (size_t i = 0; i < leds; ++i) {
         const uint8_t q = m_maps.ledPosition[i];
         // Positions come from the keyboard: only those inside its own 3n bytes are used.
         if (!ValidLedPosition(q) || 3u * q + 3 > buffer.size()) continue;
-        const uint32_t c = m_core.GetLedColour(static_cast<int>(i));
-        const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-        const uint32_t brightness = c >> 24;
-        buffer[3u * q] = scaled ? Scaled(r, brightness) : static_cast<uint8_t>(r);
-        buffer[3u * q + 1] = scaled ? Scaled(g, brightness) : static_cast<uint8_t>(g);
-        buffer[3u * q + 2] = scaled ? Scaled(b, brightness) : static_cast<uint8_t>(b);
+        const std::array<uint8_t, 3> rgb = colourOf(i);
+        buffer[3u * q] = rgb[0];
+        buffer[3u * q + 1] = rgb[1];
+        buffer[3u * q + 2] = rgb[2];
     }
     buffer.resize(std::min(3 * m_positions, buffer.size()));
     return buffer;
@@ -373,7 +386,9 @@ bool CKeyboardDeviceProtocol::ReadCustomPage() {
                                 static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)};
     }
     m_profile.SetCustomColours(light.customGroup, colours);
-    UploadCustomPage(false);
+    // From the colours just read, not from the LED records: the light thread may have
+    // repainted those from the previous colours meanwhile, and the keyboard would get them.
+    UploadCustomColours(colours);
     return true;
 }
 
@@ -381,6 +396,19 @@ int CKeyboardDeviceProtocol::UploadCustomPage(bool scaled) {
     const LightInfo light = CurrentLight();
     if (light.mode != kCustomEffect || !m_channel.IsOpen() || m_positions == 0) return 0;
     const std::vector<uint8_t> bytes = LedColourBytes(scaled);
+    const int result = report::WritePage(m_channel, light.customGroup, kColourPageSize,
+                                         bytes.data(), bytes.size());
+    if (result != report::kOk) SleepMs(kLightRetrySleepMs);
+    return result;
+}
+
+int CKeyboardDeviceProtocol::UploadCustomColours(const std::vector<RgbaColour>& colours) {
+    const LightInfo light = CurrentLight();
+    if (light.mode != kCustomEffect || !m_channel.IsOpen() || m_positions == 0) return 0;
+    const std::vector<uint8_t> bytes = PageBytes([&](size_t i) {
+        if (i >= colours.size()) return std::array<uint8_t, 3>{0, 0, 0};
+        return std::array<uint8_t, 3>{colours[i].red, colours[i].green, colours[i].blue};
+    });
     const int result = report::WritePage(m_channel, light.customGroup, kColourPageSize,
                                          bytes.data(), bytes.size());
     if (result != report::kOk) SleepMs(kLightRetrySleepMs);

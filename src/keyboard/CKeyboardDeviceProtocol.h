@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -100,6 +101,9 @@ public:
     // Custom colour page (custom effect only).
     bool ReadCustomPage();
     int UploadCustomPage(bool scaled);
+    // The page from per-LED colours (LED i at its LED position) rather than from the LED
+    // colour records, which the light thread may be rewriting meanwhile.
+    int UploadCustomColours(const std::vector<RgbaColour>& colours);
     // Gives LED `ledIndex` the current colour of the light record and uploads the page.
     int SetKeyColour(int ledIndex);
     // The streaming part of the preview: LED colours of the host-driven effects.
@@ -124,6 +128,9 @@ private:
         return position != kNoPosition && position < m_positions;
     }
     std::vector<uint8_t> LedColourBytes(bool scaled) const;
+    // 3n bytes: LED i's red, green, blue at 3 x its LED position; unmapped LEDs are left out.
+    std::vector<uint8_t> PageBytes(
+        const std::function<std::array<uint8_t, 3>(size_t led)>& colourOf) const;
 
     CDeviceCore& m_core;
     CReportChannel& m_channel;

@@ -19,9 +19,9 @@ KeyboardEffectStyle KeyboardStyleOf(int effect) {
         case 17: return S::Custom;
         case 18: return S::Snake;
         case 19: return S::Custom;
-        case 21: return S::Wave;
+        case 21: return S::RadialWave;
         case 22: return S::BandSweep;
-        case 24: return S::Twinkle;
+        case 24: return S::HostRainbow;
         case 25: return S::Ripple;
         case 29: return S::AudioBars;
         case 30: return S::HostRainbow;

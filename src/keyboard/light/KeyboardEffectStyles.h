@@ -15,7 +15,7 @@ enum class KeyboardEffectStyle {
     ReactiveCross,  // the row and column of a pressed key light up
     Custom,      // the user's own key colours
     AudioBars,   // host-streamed: columns follow the sound level
-    HostRainbow,  // host-streamed: a turning rainbow
+    HostRainbow,  // a turning rainbow (also what the host streams for effect 30)
 };
 
 KeyboardEffectStyle KeyboardStyleOf(int effect);

@@ -1,0 +1,101 @@
+// What the keyboard's light thread costs while an animated effect runs against the emulated
+// keyboard: CPU time of the light thread itself and of the whole process (which includes the
+// emulator answering the LED stream), per second of wall time. Seconds per run:
+// TARVIX_LIGHT_BENCH_SECONDS (default 5).
+#include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "KeyboardRig.h"
+#include "keyboard/CKeyboardCustomColours.h"
+#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/KeyboardLightApply.h"
+
+namespace {
+
+double Seconds(const timespec& t) {
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double ProcessCpu() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+int RunSeconds() {
+    const char* s = std::getenv("TARVIX_LIGHT_BENCH_SECONDS");
+    const int n = s ? std::atoi(s) : 5;
+    return n > 0 ? n : 5;
+}
+
+// effect: the effect index; the light thread runs on its own for the configured time.
+void BM_LightThreadCpu(benchmark::State& state) {
+    const uint8_t effect = static_cast<uint8_t>(state.range(0));
+    const int seconds = RunSeconds();
+    for (auto _ : state) {
+        KeyboardRig rig;
+        rig.core.SetCounts(170, 170);
+        if (!rig.protocol->OnConnected()) {
+            state.SkipWithError("the emulated keyboard did not connect");
+            return;
+        }
+        rig.core.SetLightingControl(true);
+        CKeyboardLightThread thread(rig.core, *rig.protocol);
+        CKeyboardCustomColours custom(rig.core, *rig.protocol, rig.profile);
+        LightInfo light;
+        light.mode = effect;
+        light.brightness = 4;
+        light.speed = 4;
+        light.direction = 1;
+        light.multiColor = 1;
+        ApplyLightChange(light, *rig.protocol, rig.profile, thread, custom);
+
+        // The light thread's own CPU clock, taken from inside it on its first tick.
+        std::atomic<bool> haveClock{false};
+        clockid_t clock{};
+        rig.core.StartLightThread(
+            [&] {
+                if (!haveClock.load()) {
+                    pthread_getcpuclockid(pthread_self(), &clock);
+                    haveClock.store(true);
+                }
+                thread.Tick(
+                    static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count()));
+            },
+            CKeyboardLightThread::kTickMs, "bench light thread");
+        while (!haveClock.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        timespec t0{}, t1{};
+        clock_gettime(clock, &t0);
+        const double p0 = ProcessCpu();
+        const uint64_t f0 = thread.FramesWritten(), s0 = thread.FramesStreamed();
+        const auto w0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        clock_gettime(clock, &t1);
+        const double p1 = ProcessCpu();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        const uint64_t frames = thread.FramesWritten() - f0;
+        const uint64_t streamed = thread.FramesStreamed() - s0;
+        rig.core.StopLightThread();
+
+        state.counters["thread_cpu_pct"] = 100.0 * (Seconds(t1) - Seconds(t0)) / wall;
+        state.counters["process_cpu_pct"] = 100.0 * (p1 - p0) / wall;
+        state.counters["frames_per_s"] = frames / wall;
+        state.counters["streamed_per_s"] = streamed / wall;
+    }
+}
+// A wave (frames every tick), the sound bars and the rainbow streamed to the keyboard.
+BENCHMARK(BM_LightThreadCpu)->Arg(1)->Arg(29)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

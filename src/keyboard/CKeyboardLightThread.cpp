@@ -1,0 +1,151 @@
+#include "keyboard/CKeyboardLightThread.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "device/ReportResult.h"
+#include "keyboard/CustomLayerRecord.h"
+#include "keyboard/LightRecordPreview.h"
+#include "keyboard/light/KeyboardEffectStyles.h"
+
+namespace {
+uint32_t SteadyMs() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+CKeyboardLightThread::CKeyboardLightThread(CDeviceCore& core, CKeyboardDeviceProtocol& protocol)
+    : m_core(core), m_protocol(protocol), m_preview(static_cast<int>(core.LedCount()), true) {}
+
+CKeyboardLightThread::~CKeyboardLightThread() {
+    Stop();
+}
+
+void CKeyboardLightThread::Start() {
+    m_core.StartLightThread([this] { Tick(SteadyMs()); }, kTickMs, "KB灯光线程设定退出");
+}
+
+void CKeyboardLightThread::Stop() {
+    m_core.StopLightThread();
+}
+
+void CKeyboardLightThread::Restart() {
+    std::lock_guard<std::mutex> lock(m_pendingLock);
+    m_restart = true;
+}
+
+void CKeyboardLightThread::SetSequence(const std::vector<LedEffectStep>& steps) {
+    std::vector<PreviewStep> converted = PreviewStepsOf(steps);
+    std::lock_guard<std::mutex> lock(m_core.LayerLock(kSequenceLock));
+    m_sequence = std::move(converted);
+}
+
+void CKeyboardLightThread::KeyPressed(int uiKey) {
+    if (uiKey < 0 || uiKey >= LightTables::kUiKeyCount) return;
+    std::lock_guard<std::mutex> lock(m_pendingLock);
+    if (m_presses.size() < kMaxPendingPresses) m_presses.push_back(uiKey);
+}
+
+void CKeyboardLightThread::KeyPositionPressed(int position) {
+    if (position < 0 || position >= kNoPosition) return;
+    const KeyMaps& maps = m_protocol.Maps();
+    for (size_t j = 0; j < maps.keyPosition.size(); ++j) {
+        if (maps.keyPosition[j] == position) {
+            KeyPressed(static_cast<int>(j));
+            return;
+        }
+    }
+}
+
+void CKeyboardLightThread::SetAudioLevel(int level) {
+    m_audioLevel.store(std::clamp(level, 0, 25), std::memory_order_relaxed);
+}
+
+bool CKeyboardLightThread::HostStreamed(int effect) {
+    return effect == CKeyboardDeviceProtocol::kHostEffectFirst ||
+           effect == CKeyboardDeviceProtocol::kHostEffectSecond;
+}
+
+void CKeyboardLightThread::TakePending() {
+    bool restart = false;
+    std::vector<int> presses;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingLock);
+        restart = m_restart;
+        m_restart = false;
+        presses.swap(m_presses);
+    }
+    if (restart) {
+        int subMode = 0, colourIndex = 0, option = 0;
+        m_core.GetLightOptions(&subMode, &colourIndex, &option);
+        m_preview.SetSettings(PreviewSettingsOf(m_protocol.CurrentLight(), subMode));
+        std::lock_guard<std::mutex> lock(m_core.LayerLock(kSequenceLock));
+        m_preview.SetSequence(m_sequence);
+    }
+    const int level = m_audioLevel.exchange(-1, std::memory_order_relaxed);
+    if (level >= 0) m_preview.SetAudioLevel(level);
+    for (int key : presses) m_preview.KeyPressed(key);
+}
+
+void CKeyboardLightThread::ComposeCustomLayer() {
+    std::vector<Rgb> colours;
+    {
+        std::lock_guard<std::mutex> lock(m_core.LayerLock(kLayerLock));
+        const std::vector<CDeviceCore::LayerRecord>& layers = m_core.LayerRecords();
+        colours.reserve(layers.size());
+        for (const auto& record : layers) colours.push_back(LayerRgb(record));
+    }
+    m_preview.SetCustomColours(std::move(colours));
+}
+
+void CKeyboardLightThread::WriteFrame() {
+    const std::vector<LedColour>& frame = m_preview.Frame();
+    const size_t count = std::min(frame.size(), m_core.LedCount());
+    for (size_t i = 0; i < count; ++i) {
+        const LedColour& c = frame[i];
+        m_core.SetLedColour(static_cast<int>(i),
+                            PackLedColour(c.red, c.green, c.blue, c.brightness));
+    }
+    m_framesWritten.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CKeyboardLightThread::Tick(uint32_t nowMs) {
+    CReportChannel& channel = m_core.CommandChannel();
+    // Synchronised lighting paints the records itself meanwhile.
+    if (!channel.IsOpen() || channel.IsSynchronised()) return;
+    TakePending();
+    const int effect = m_preview.Settings().effect;
+    if (KeyboardStyleOf(effect) == KeyboardEffectStyle::Custom) ComposeCustomLayer();
+    if (!m_preview.Tick(nowMs)) return;
+    WriteFrame();
+    // A new frame of a host-driven effect goes to the keyboard at once, at the preview's pace
+    // rather than the page's paint timer, and not at all while the frame stands still.
+    if (HostStreamed(effect) && m_core.LightingControl()) Stream(nowMs);
+}
+
+void CKeyboardLightThread::Stream(uint32_t nowMs) {
+    if (m_core.CommandChannel().InReceiverMode()) {
+        // Due times advance by the interval rather than from the last tick, so the 16 ms ticks
+        // still give one frame per 50 ms on average; after a pause it starts afresh.
+        if (m_streamedOnce && static_cast<int32_t>(nowMs - m_nextStreamMs) < 0) return;
+        const bool late =
+            !m_streamedOnce || nowMs - m_nextStreamMs >= static_cast<uint32_t>(kReceiverStreamMs);
+        m_nextStreamMs = (late ? nowMs : m_nextStreamMs) + kReceiverStreamMs;
+        m_streamedOnce = true;
+    }
+    if (m_protocol.StreamLeds() == report::kOk) {
+        m_framesStreamed.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+bool CKeyboardLightThread::PaintPreview(
+    const std::function<void(int led, uint32_t record)>& paint) const {
+    if (!m_core.LightingControl()) return false;
+    for (size_t i = 0; i < m_core.LedCount(); ++i) {
+        const int led = static_cast<int>(i);
+        paint(led, m_core.GetLedColour(led));
+    }
+    return true;
+}
