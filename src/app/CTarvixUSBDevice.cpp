@@ -42,17 +42,22 @@ void CTarvixUSBDevice::InitPage() {
 
 void CTarvixUSBDevice::PaintPreview() {
     if (!m_core.LightingControl()) return;
-    for (size_t i = 0; i < m_buttons.leds.size(); ++i) {
-        CDeviceKeyButtonUI* button = m_buttons.leds[i];
-        if (!button) continue;
-        const uint32_t record = m_core.GetLedColour(static_cast<int>(i));
-        if (i < m_paintedColours.size() && m_paintedColours[i] == record) continue;
-        if (i < m_paintedColours.size()) m_paintedColours[i] = record;
-        const DWORD rgb = 0xFF000000u | (record & 0xFFu) << 16 | (record >> 8 & 0xFFu) << 8 |
-                          (record >> 16 & 0xFFu);
-        button->SetLight(rgb, static_cast<int>(record >> 24 & 0xFFu), true);
-        m_bPreviewChanged = true;
-    }
+    for (size_t i = 0; i < m_buttons.leds.size(); ++i)
+        PaintLed(static_cast<int>(i), m_core.GetLedColour(static_cast<int>(i)));
+}
+
+void CTarvixUSBDevice::PaintLed(int led, uint32_t record) {
+    if (led < 0 || static_cast<size_t>(led) >= m_buttons.leds.size()) return;
+    const size_t i = static_cast<size_t>(led);
+    CDeviceKeyButtonUI* button = m_buttons.leds[i];
+    if (!button) return;
+    // Only a colour that changed repaints: the timer runs every 10 ms.
+    if (i < m_paintedColours.size() && m_paintedColours[i] == record) return;
+    if (i < m_paintedColours.size()) m_paintedColours[i] = record;
+    const DWORD rgb =
+        0xFF000000u | (record & 0xFFu) << 16 | (record >> 8 & 0xFFu) << 8 | (record >> 16 & 0xFFu);
+    button->SetLight(rgb, static_cast<int>(record >> 24 & 0xFFu), true);
+    m_bPreviewChanged = true;
 }
 
 void CTarvixUSBDevice::OnConnected() {

@@ -85,6 +85,10 @@ public:
     void ShowLinkMode();
 
 protected:
+    // Shows LED `led`'s colour record (red, green, blue, alpha from the low byte up) on its
+    // button; unchanged colours are not repainted.
+    void PaintLed(int led, uint32_t record);
+
     CDeviceCore m_core;
     PageButtons m_buttons;
     std::string m_pageSkinFile;

@@ -244,6 +244,23 @@ bool E2eHarness::Select(const QString& window, const QString& control, int index
     return reply.isValid() && reply.value();
 }
 
+bool E2eHarness::SetValue(const QString& window, const QString& control, int value) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("SetValue"), window, control, value);
+    return reply.isValid() && reply.value();
+}
+
+bool E2eHarness::SetText(const QString& window, const QString& control, const QString& text) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("SetText"), window, control, text);
+    return reply.isValid() && reply.value();
+}
+
+bool E2eHarness::Notify(const QString& window, const QString& type, const QString& control,
+                        int wParam) {
+    QDBusReply<bool> reply =
+        m_automation->call(QStringLiteral("Notify"), window, type, control, wParam);
+    return reply.isValid() && reply.value();
+}
+
 QVariantMap E2eHarness::Control(const QString& window, const QString& control) {
     QDBusReply<QVariantMap> reply = m_automation->call(QStringLiteral("Control"), window, control);
     return reply.isValid() ? reply.value() : QVariantMap();

@@ -38,6 +38,10 @@ public:
     QStringList Windows();
     bool Click(const QString& window, const QString& control);
     bool Select(const QString& window, const QString& control, int index);
+    bool SetValue(const QString& window, const QString& control, int value);
+    bool SetText(const QString& window, const QString& control, const QString& text);
+    // Sends notification `type` from `control`, as the control itself would.
+    bool Notify(const QString& window, const QString& type, const QString& control, int wParam = 0);
     QVariantMap Control(const QString& window, const QString& control);
     bool Screenshot(const QString& window, const QString& path);
 

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include "e2e/E2eHarness.h"
 
@@ -21,6 +22,7 @@ constexpr int kVolumeUpCode = 0x30E900;  // media key "volume up"
 constexpr int kEscCode = 0x200029;
 constexpr int kMediaFunction = 7;  // "keyset_function_combo" item
 constexpr int kVolumeUpRow = 6;    // "keyset_media_combo" item
+constexpr int kWaveEffect = 1;     // "light_combo_modeSelect" item and the keyboard's code
 
 class KeyboardPage : public ::testing::Test {
 protected:
@@ -77,6 +79,22 @@ protected:
             if (key < keys.size()) return keys.at(key).toObject().value("Assignment").toInt(-1);
         }
         return -1;
+    }
+    // The first settings block the emulated keyboard holds, empty when it cannot be read.
+    std::vector<int> DeviceSettingsBlock() {
+        const QString path = h.Folder() + QStringLiteral("/settings.txt");
+        QFile::remove(path);
+        if (!h.Vdev(QStringLiteral("settings keyboard ") + path)) return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        std::vector<int> bytes;
+        for (const QString& word :
+             QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            bytes.push_back(word.trimmed().toInt(&ok, 16));
+            if (!ok) return {};
+        }
+        return bytes;
     }
     void Shot(const QString& file) {
         const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + file;
@@ -197,6 +215,51 @@ TEST_F(KeyboardPage, RefusedKeyTableIsReportedAndNotStored) {
     EXPECT_EQ(DeviceKeyTable(), before);
     EXPECT_NE(ProfileAssignment(0), kVolumeUpCode) << "the profile does not claim what the "
                                                       "keyboard does not have";
+}
+
+TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    ASSERT_TRUE(Prop(QStringLiteral("LightControlItem"), "visible").toBool())
+        << "the lighting tab shows the light control";
+
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kWaveEffect));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 2));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_speed_slider"), 3));
+    // One colour rather than the rainbow, so the typed colour is the one shown.
+    if (Prop(QStringLiteral("deng_7color_check"), "selected").toBool()) {
+        ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_7color_check")));
+    }
+    // Typing shows the colour; leaving the edit applies it.
+    const std::pair<const char*, const char*> typed[] = {
+        {"deng_edit_R", "10"}, {"deng_edit_G", "200"}, {"deng_edit_B", "90"}};
+    for (const auto& [edit, text] : typed) {
+        ASSERT_TRUE(h.SetText(kMain, QString::fromLatin1(edit), QString::fromLatin1(text)));
+        ASSERT_TRUE(h.Notify(kMain, QStringLiteral("killfocus"), QString::fromLatin1(edit)));
+    }
+
+    // Effect code, brightness, slowness (4 - speed), direction, multicolour, red, green, blue.
+    std::vector<int> block;
+    const bool followed = E2eHarness::WaitFor([&] {
+        block = DeviceSettingsBlock();
+        return block.size() >= 9 && block[1] == kWaveEffect && block[2] == 2 && block[3] == 1 &&
+               block[5] == 0 && block[6] == 10 && block[7] == 200 && block[8] == 90;
+    });
+    ASSERT_GE(block.size(), 9u);
+    EXPECT_TRUE(followed) << "effect " << block[1] << " brightness " << block[2] << " slowness "
+                          << block[3] << " multicolour " << block[5] << " colour " << block[6]
+                          << "," << block[7] << "," << block[8];
+
+    // The preview runs: two pictures of the page a moment apart differ.
+    Shot(QStringLiteral("keyboard_page_lighting.png"));
+    QThread::msleep(300);
+    Shot(QStringLiteral("keyboard_page_lighting_later.png"));
+    const QImage first(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                       QStringLiteral("keyboard_page_lighting.png"));
+    const QImage later(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                       QStringLiteral("keyboard_page_lighting_later.png"));
+    EXPECT_NE(first, later) << "the wave moves across the keys";
 }
 
 TEST_F(KeyboardPage, PageInChinese) {

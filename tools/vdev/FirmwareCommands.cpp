@@ -51,8 +51,8 @@ bool ParseFaultOption(const std::string& word, FirmwareFault* fault) {
 
 bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::string>& words,
                            std::string* reply) {
-    static const char* const kCommands[] = {"event",    "wireless", "battery", "fault",
-                                            "framelog", "macromem", "keytable"};
+    static const char* const kCommands[] = {"event",    "wireless", "battery",  "fault",
+                                            "framelog", "macromem", "keytable", "settings"};
     if (words.empty()) return false;
     bool known = false;
     for (const char* c : kCommands) known = known || words[0] == c;
@@ -129,6 +129,24 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = WriteFileAtomically(words[2], text) ? "key table written to " + words[2]
                                                       : "cannot write " + words[2];
         }
+    } else if (command == "settings") {
+        // The settings memory as the keyboard holds it (block 0 first), for tests to see what
+        // the program wrote: one line of hex bytes.
+        if (words.size() < 3) {
+            out = "usage: settings DEVICE FILE";
+        } else {
+            const std::vector<uint8_t> settings = device->Settings();
+            std::string text;
+            static const char kHex[] = "0123456789ABCDEF";
+            for (size_t i = 0; i < settings.size(); ++i) {
+                if (i) text += ' ';
+                text += kHex[settings[i] >> 4];
+                text += kHex[settings[i] & 0x0F];
+            }
+            text += '\n';
+            out = WriteFileAtomically(words[2], text) ? "settings written to " + words[2]
+                                                      : "cannot write " + words[2];
+        }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
         out = device->Log().SetFile(path)
@@ -148,5 +166,6 @@ std::vector<std::string> FirmwareCommandHelp() {
         "framelog DEVICE [FILE]      append every frame to FILE (no FILE: stop)",
         "macromem DEVICE UNITS       macro memory of UNITS x 128 bytes (device info byte 6)",
         "keytable DEVICE FILE        write the key table (3 hex bytes a line) to FILE",
+        "settings DEVICE FILE        write the settings memory (hex bytes, one line) to FILE",
     };
 }

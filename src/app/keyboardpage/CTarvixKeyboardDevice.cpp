@@ -12,8 +12,11 @@
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "keyboard/AssignmentName.h"
+#include "keyboard/CKeyboardCustomColours.h"
+#include "keyboard/CKeyboardLightThread.h"
 #include "keyboard/KeyAssignmentApply.h"
 #include "keyboard/KeyCodeTables.h"
+#include "keyboard/KeyboardLightApply.h"
 #include "macro/MacroFiles.h"
 #include "platform/sys/JsonFile.h"
 #include "platform/sys/Trace.h"
@@ -73,6 +76,8 @@ void CTarvixKeyboardDevice::InitPage() {
         m_pKeySet->SetCapturedHandler([this] { SaveEditedKey(); });
         m_pKeySet->SetDeviceType(DeviceType());
     }
+    // The counts are set by now: the light thread and the key colours size themselves by them.
+    InitLightControl();
     // The page shows the stored profile before any keyboard answers.
     LoadProfile();
     RefreshPage();
@@ -81,7 +86,11 @@ void CTarvixKeyboardDevice::InitPage() {
 void CTarvixKeyboardDevice::OnConnected() {
     CTarvixUSBDevice::OnConnected();
     if (!m_protocol) return;
+    // The initial read rebuilds the maps the light thread streams through: keep it still
+    // meanwhile.
+    if (m_light) m_light->Stop();
     if (!m_protocol->OnConnected()) Trace("keyboard: the initial read failed");
+    if (m_light) m_light->Start();
 }
 
 void CTarvixKeyboardDevice::OnDeviceSync() {
@@ -118,6 +127,7 @@ void CTarvixKeyboardDevice::LoadProfile() {
         m_profile.LoadDeviceSection(path);
     }
     if (m_protocol) m_protocol->LoadFromProfile();
+    if (m_light && m_customColours) LoadLightState(m_profile, *m_light, *m_customColours);
     if (m_pKeySet) m_pKeySet->FillMacroList(MacroNames());
 }
 
@@ -125,6 +135,7 @@ void CTarvixKeyboardDevice::RefreshPage() {
     OnInterfaceThread([this] {
         RefreshKeyLabels();
         ShowSystemStages();
+        ShowLight();
         // Says (to whoever reads the page) whether the keys are mapped to the keyboard's own
         // positions yet: until then "Save to keyboard" has nowhere to put them.
         if (CControlUI* panel = Find(QStringLiteral("device_key_light")))
@@ -267,6 +278,7 @@ void CTarvixKeyboardDevice::RestoreDefaults() {
     }
     m_profile.SetDeviceSection(devices[index]);
     m_protocol->LoadFromProfile();
+    if (m_light && m_customColours) LoadLightState(m_profile, *m_light, *m_customColours);
     if (!m_protocol->SaveProfileData()) Trace("keyboard: the profile could not be saved");
     RefreshPage();
 }

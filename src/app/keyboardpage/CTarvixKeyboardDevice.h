@@ -14,6 +14,9 @@
 #include "profile/CKeyboardProfiledata.h"
 
 class CKeySetControlUI;
+class CLightControlUI;
+class CKeyboardLightThread;
+class CKeyboardCustomColours;
 
 class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage {
 public:
@@ -26,6 +29,7 @@ public:
     // CTarvixUSBDevice.
     void InitPage() override;
     void OnConnected() override;
+    void PaintPreview() override;
     void OnDeviceSync() override;
     bool IsConnected() override;
     void ReadPowerStatus() override;
@@ -36,7 +40,7 @@ public:
     // IKeyboardPage.
     void LoadProfile() override;
     void RefreshPage() override;
-    void RestartPreview() override {}
+    void RestartPreview() override;
     void ReloadProfileList() override {}
     void ScheduleDeviceSync(int delayMs) override;
     void PowerStatus(const PowerRecord& record, uint8_t status) override;
@@ -57,6 +61,13 @@ public:
     CKeyboardDeviceProtocol* Protocol() { return m_protocol.get(); }
     CKeyboardProfiledata& Profile() { return m_profile; }
     CKeySetControlUI* KeySetControl() { return m_pKeySet; }
+    CLightControlUI* LightControl() { return m_pLight; }
+
+    // The light control's record becomes the keyboard's light (device, profile, preview,
+    // settings block). "custom_bright_color_btn" / "custom_off_color_btn": the keys marked on
+    // the page take the record's colour or go dark.
+    void ApplyLight();
+    void SetMarkedKeysColour(bool on);
 
 private:
     void OnInterfaceThread(std::function<void()> work);
@@ -64,6 +75,9 @@ private:
     bool HandleClick(const QString& name);
     bool HandleSelect(const QString& name, CControlUI* sender);
     bool HandleItemSelect(const QString& name);
+    bool HandleLightNotify(TNotifyUI& msg, const QString& name);
+    void InitLightControl();
+    void ShowLight();
     void SelectFunctionTab(int tab);
     void ShowMessage(const QString& textKey, int argument);
     void ShowDelayLabel();
@@ -74,6 +88,10 @@ private:
     std::unique_ptr<CKeyboardDeviceProtocol> m_protocol;
     std::string m_userFolder;
     CKeySetControlUI* m_pKeySet = nullptr;
+    CLightControlUI* m_pLight = nullptr;
+    // Created once the counts are known (InitPage); the thread stops before the protocol goes.
+    std::unique_ptr<CKeyboardLightThread> m_light;
+    std::unique_ptr<CKeyboardCustomColours> m_customColours;
     int m_selectedKey = -1;
     DWORD m_selectedKeyBorder = 0;
     // Lives on the interface thread; work posted to it is dropped once the page goes.

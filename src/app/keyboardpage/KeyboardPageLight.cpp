@@ -1,0 +1,138 @@
+// The keyboard page's lighting tab: the light control, the light thread that animates the LED
+// buttons, and the custom key colours. A change made on the control goes to the keyboard in
+// the order ApplyLightChange keeps (device, profile, preview, settings block).
+#include <cstring>
+
+#include "app/ControlNames.h"
+#include "app/keyboardpage/CTarvixKeyboardDevice.h"
+#include "controls/CLightControlUI.h"
+#include "controls/LedSelection.h"
+#include "keyboard/CKeyboardCustomColours.h"
+#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/KeyboardLightApply.h"
+#include "platform/sys/JsonFile.h"
+#include "platform/sys/Trace.h"
+#include "platform/sys/UserFolders.h"
+#include "profile/LightConfigLists.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+
+namespace {
+
+// Row of the keyboards in "default_light.json".
+constexpr int kKeyboardLightKind = 0;
+// The keyboard's brightness and speed steps.
+constexpr int kBrightnessMax = 4;
+constexpr int kSpeedMax = 4;
+
+static_assert(sizeof(LightInfo) == std::tuple_size_v<CLightControlUI::Record>);
+
+LightInfo ToLight(const CLightControlUI::Record& record) {
+    LightInfo light;
+    std::memcpy(&light, record.data(), sizeof light);
+    return light;
+}
+
+CLightControlUI::Record ToRecord(const LightInfo& light) {
+    CLightControlUI::Record record{};
+    std::memcpy(record.data(), &light, sizeof light);
+    return record;
+}
+
+bool Selected(CControlUI* c) {
+    auto* option = c ? static_cast<COptionUI*>(c->GetInterface(QStringLiteral("Option"))) : nullptr;
+    return option && option->IsSelected();
+}
+
+}  // namespace
+
+void CTarvixKeyboardDevice::InitLightControl() {
+    m_light = std::make_unique<CKeyboardLightThread>(m_core, *m_protocol);
+    m_customColours = std::make_unique<CKeyboardCustomColours>(m_core, *m_protocol, m_profile);
+    CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "LightControl") : nullptr;
+    m_pLight = c ? static_cast<CLightControlUI*>(c->GetInterface(QStringLiteral("LightControl")))
+                 : nullptr;
+    if (!m_pLight) return;
+    LightConfigLists lists;
+    ReadBuiltinLightModes(ReadJsonFile(DefaultDataFolder() + kDefaultLightFileName),
+                          kKeyboardLightKind, lists);
+    if (lists.effectNames.empty()) Trace("keyboard: no light effects in the default light file");
+    m_pLight->SetDeviceType(DeviceType());
+    m_pLight->Init(lists.effectNames, lists.effectVisible, kBrightnessMax, kSpeedMax);
+}
+
+void CTarvixKeyboardDevice::ShowLight() {
+    if (m_pLight && m_protocol) m_pLight->SetLightInfo(ToRecord(m_protocol->CurrentLight()));
+}
+
+void CTarvixKeyboardDevice::RestartPreview() {
+    // Called from the protocol while it reads the keyboard: the custom colours and the profile
+    // belong to the interface thread.
+    OnInterfaceThread([this] {
+        if (m_light && m_customColours) LoadLightState(m_profile, *m_light, *m_customColours);
+        ShowLight();
+    });
+}
+
+void CTarvixKeyboardDevice::PaintPreview() {
+    if (!m_light) return;
+    m_light->PaintPreview([this](int led, uint32_t record) { PaintLed(led, record); });
+}
+
+void CTarvixKeyboardDevice::ApplyLight() {
+    if (!m_pLight || !m_light || !m_customColours || !m_protocol) return;
+    const LightChangeResult r = ApplyLightChange(ToLight(m_pLight->GetLightInfo()), *m_protocol,
+                                                 m_profile, *m_light, *m_customColours);
+    if (!r.saved) Trace("keyboard: the light change could not be saved in the profile");
+    TraceF("keyboard: light change written %d uploaded %d", r.written, r.uploaded);
+}
+
+void CTarvixKeyboardDevice::SetMarkedKeysColour(bool on) {
+    if (!m_customColours) return;
+    const int r = m_customColours->SetSelectedColour(MarkedLedIndices(m_buttons), on);
+    TraceF("keyboard: marked keys %s, upload %d", on ? "lit" : "dark", r);
+}
+
+bool CTarvixKeyboardDevice::HandleLightNotify(TNotifyUI& msg, const QString& name) {
+    const QString& type = msg.sType;
+    const bool click = type == QLatin1String(UINOTIFY_CLICK);
+    if (click && NameIs(name, "custom_bright_color_btn")) {
+        SetMarkedKeysColour(true);
+        return true;
+    }
+    if (click && NameIs(name, "custom_off_color_btn")) {
+        SetMarkedKeysColour(false);
+        return true;
+    }
+    if (!m_pLight) return false;
+
+    const bool select = type == QLatin1String(UINOTIFY_SELECTCHANGED);
+    const bool combo =
+        type == QLatin1String(UINOTIFY_ITEMSELECT) &&
+        (NameIs(name, "light_combo_modeSelect") || NameIs(name, "light_combo_custommodeSelect") ||
+         NameIs(name, "light_combo_ZZCCmodeSelect"));
+    const bool slider = type == QLatin1String(UINOTIFY_VALUECHANGED) &&
+                        (NameIs(name, "deng_light_slider") || NameIs(name, "deng_speed_slider"));
+    const bool multicolour = select && NameIs(name, "deng_7color_check");
+    // Options of a group report the one left too: only the chosen one is a change.
+    const bool option = select && Selected(msg.pSender) &&
+                        (NameIs(name, "deng_FXL_check") || NameIs(name, "deng_FXR_check") ||
+                         SplitControlName(name).prefix.compare(QLatin1String("color_option_"),
+                                                               Qt::CaseInsensitive) == 0);
+    const bool palette =
+        type == QLatin1String(UINOTIFY_COLORCHANGED) && NameIs(name, "deng_Color_Pallet");
+    const bool edit =
+        NameIs(name, "deng_edit_R") || NameIs(name, "deng_edit_G") || NameIs(name, "deng_edit_B");
+    if (edit) {
+        // Typing shows the colour; leaving the edit (or Return) applies it.
+        m_pLight->HandleNotify(msg);
+        if (type == QLatin1String(UINOTIFY_KILLFOCUS) || type == QLatin1String(UINOTIFY_RETURN))
+            ApplyLight();
+        return true;
+    }
+    if (!(combo || slider || multicolour || option || palette)) return false;
+    // The control's own notifier runs after the window's: let it update the record first.
+    m_pLight->HandleNotify(msg);
+    ApplyLight();
+    return true;
+}
