@@ -251,7 +251,9 @@ TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) 
                           << block[3] << " multicolour " << block[5] << " colour " << block[6]
                           << "," << block[7] << "," << block[8];
 
-    // The preview runs: two pictures of the page a moment apart differ.
+    // The preview runs: two pictures of the page a moment apart differ. (The first waits for
+    // the restarted preview's first frames.)
+    QThread::msleep(200);
     Shot(QStringLiteral("keyboard_page_lighting.png"));
     QThread::msleep(300);
     Shot(QStringLiteral("keyboard_page_lighting_later.png"));
