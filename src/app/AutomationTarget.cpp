@@ -8,6 +8,7 @@
 #include "app/CDeviceOptionUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
+#include "ui/UIActions.h"
 #include "ui/CListUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
@@ -101,10 +102,10 @@ bool AutomationTarget::SetValue(const QString& window, const QString& control, i
 }
 
 bool AutomationTarget::SetText(const QString& window, const QString& control, const QString& text) {
-    auto* edit = dynamic_cast<CEditUI*>(FindControl(window, control));
+    // Focus, replace, leave: "textchanged" then "killfocus", as a person typing would.
+    CControlUI* edit = FindControl(window, control);
     if (!edit || !edit->IsEnabled()) return false;
-    edit->SetTextByUser(text);
-    return true;
+    return UIActions::SetText(edit, text);
 }
 
 bool AutomationTarget::Notify(const QString& window, const QString& type, const QString& control,

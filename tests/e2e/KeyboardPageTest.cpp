@@ -231,12 +231,11 @@ TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) 
     if (Prop(QStringLiteral("deng_7color_check"), "selected").toBool()) {
         ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_7color_check")));
     }
-    // Typing shows the colour; leaving the edit applies it.
+    // Typing shows the colour; leaving the edit (which SetText does) applies it.
     const std::pair<const char*, const char*> typed[] = {
         {"deng_edit_R", "10"}, {"deng_edit_G", "200"}, {"deng_edit_B", "90"}};
     for (const auto& [edit, text] : typed) {
         ASSERT_TRUE(h.SetText(kMain, QString::fromLatin1(edit), QString::fromLatin1(text)));
-        ASSERT_TRUE(h.Notify(kMain, QStringLiteral("killfocus"), QString::fromLatin1(edit)));
     }
 
     // Effect code, brightness, slowness (4 - speed), direction, multicolour, red, green, blue.
