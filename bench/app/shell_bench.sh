@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the real program: time from start to a shown main window, resident memory once four
-# virtual devices are attached, and idle CPU over 20 s with the window hidden.
+# virtual devices are attached, CPU over 20 s with the keyboard page shown and animating, and
+# idle CPU over 20 s with the window hidden.
 # Usage: bench/app/shell_bench.sh [BIN_DIR] (default build/bin). Needs Xvfb, dbus-daemon, gdbus.
 # It measures only; nothing here passes or fails on a figure.
 set -euo pipefail
@@ -69,10 +70,16 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$tarvix/status")
-call Click '""' '"nodevice_ok_btn"' >/dev/null
-sleep 2
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
+# The keyboard page shown, its preview animating (the default profile's effect moves).
+call Click '""' '"device_entry_keyboard"' >/dev/null
+sleep 2
+v0=$(ticks "$tarvix")
+sleep "$idle_seconds"
+v1=$(ticks "$tarvix")
+call Click '""' '"nodevice_ok_btn"' >/dev/null
+sleep 2
 t0=$(ticks "$tarvix")
 sleep "$idle_seconds"
 t1=$(ticks "$tarvix")
@@ -82,6 +89,8 @@ median=$(echo "$sorted" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
 echo "devices attached:          $n of 4"
 echo "start-up to shown window:  median ${median} ms over ${#startups[@]} runs ($(echo $sorted | tr '\n' ' ')ms)"
 echo "resident memory:           $((rss_kb / 1024)) MB (${rss_kb} kB)"
+awk -v d=$((v1 - v0)) -v hz="$hz" -v s="$idle_seconds" \
+  'BEGIN {printf "CPU, keyboard page shown:  %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
 awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$idle_seconds" \
   'BEGIN {printf "idle CPU, window hidden:   %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
 call Click '""' '"closebtn"' >/dev/null
