@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <QThread>
 
-#include "e2e/E2eHarness.h"
+#include "e2e/E2eTest.h"
 
 namespace {
 
@@ -24,34 +24,14 @@ constexpr int kMediaFunction = 7;  // "keyset_function_combo" item
 constexpr int kVolumeUpRow = 6;    // "keyset_media_combo" item
 constexpr int kWaveEffect = 1;     // "light_combo_modeSelect" item and the keyboard's code
 
-class KeyboardPage : public ::testing::Test {
+class KeyboardPage : public E2eTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "e2e_keyboard_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-        QDir().mkpath(QStringLiteral(TARVIX_E2E_SHOT_DIR));
-        busStarted = E2eHarness::StartPrivateBus();
-    }
-    static void TearDownTestSuite() { E2eHarness::StopPrivateBus(); }
-    void SetUp() override {
-        ASSERT_TRUE(busStarted) << "no private session bus";
+    void BeforeStart() override {
         // A screen this large gives the window its 144-dpi size.
-        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                .find("144") != std::string::npos)
-            h.SetScreen(QStringLiteral("1920x1080"));
-        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                .find("Chinese") != std::string::npos)
-            h.SetLanguage(QStringLiteral("zh_CN"));
-        ASSERT_TRUE(h.Start()) << h.Error().toStdString();
-        ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }));
+        if (TestNameHas("144")) h.SetScreen(QStringLiteral("1920x1080"));
+        if (TestNameHas("Chinese")) h.SetLanguage(QStringLiteral("zh_CN"));
     }
 
-    bool MainShown() { return h.Windows().contains(QStringLiteral("MainWnd")); }
-    QVariant Prop(const QString& control, const char* key) {
-        return h.Control(kMain, control).value(QString::fromLatin1(key));
-    }
     bool KeyboardReady() {
         return Prop(kKeyboardEntry, "visible").toBool() &&
                Prop(QStringLiteral("key_0"), "visible").toBool() &&
@@ -102,8 +82,6 @@ protected:
         EXPECT_FALSE(QImage(path).isNull());
     }
 
-    E2eHarness h;
-    static inline bool busStarted = false;
 };
 
 TEST_F(KeyboardPage, ReassignedKeyReachesKeyboardAndProfileAndSurvivesRestart) {

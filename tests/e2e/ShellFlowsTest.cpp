@@ -6,37 +6,18 @@
 #include <QDir>
 #include <QImage>
 
-#include "e2e/E2eHarness.h"
+#include "e2e/E2eTest.h"
 
 namespace {
 
 const QString kMain;  // "" names the main window
 
-class ShellFlows : public ::testing::Test {
+class ShellFlows : public E2eTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "e2e_shell_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-        QDir().mkpath(QStringLiteral(TARVIX_E2E_SHOT_DIR));
-        busStarted = E2eHarness::StartPrivateBus();
-    }
-    static void TearDownTestSuite() { E2eHarness::StopPrivateBus(); }
-    void SetUp() override {
-        ASSERT_TRUE(busStarted) << "no private session bus";
-        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                .find("LargeScreen") != std::string::npos)
-            h.SetScreen(QStringLiteral("1920x1080"));
-        ASSERT_TRUE(h.Start()) << h.Error().toStdString();
-        ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }))
-            << "the first device pass should show the window";
+    void BeforeStart() override {
+        if (TestNameHas("LargeScreen")) h.SetScreen(QStringLiteral("1920x1080"));
     }
 
-    bool MainShown() { return h.Windows().contains(QStringLiteral("MainWnd")); }
-    QVariant Prop(const QString& control, const char* key) {
-        return h.Control(kMain, control).value(QString::fromLatin1(key));
-    }
     bool Shown(const QString& control) { return Prop(control, "visible").toBool(); }
     bool Selected(const QString& control) { return Prop(control, "selected").toBool(); }
     QString LinkMode() { return Prop(QStringLiteral("device_link_mode"), "userdata").toString(); }
@@ -50,8 +31,6 @@ protected:
                E2eHarness::WaitFor([&] { return !MainShown(); });
     }
 
-    E2eHarness h;
-    static inline bool busStarted = false;
 };
 
 const QString kKeyboardEntry = QStringLiteral("device_entry_keyboard");
