@@ -170,12 +170,19 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
             if (m_pDevice->HasPowerIndicator() && channel.IsOpen()) StartTimer(kTimerPower, 50);
             if (channel.InReceiverMode()) StartTimer(kTimerPresence, 2000);
             return;
-        case kTimerPreview:
+        case kTimerPreview: {
+            // The LED buttons repaint themselves when their colour changes. While nobody can
+            // see them the device may rest its preview, and the timer only looks in now and
+            // then for the page coming back.
+            const bool shown = IsDeviceSelected() && m_pDevice->IsPageOnScreen();
+            m_pDevice->SetPreviewShown(shown);
             m_pDevice->PaintPreview();
-            if (IsDeviceSelected() && m_pDevice->TakePreviewChanged()) m_pDevice->Invalidate();
-            if (channel.IsOpen() && m_pDevice->HasPreview())
-                StartTimer(kTimerPreview, channel.InReceiverMode() ? 50 : 10);
+            if (!channel.IsOpen() || !m_pDevice->HasPreview()) return;
+            StartTimer(kTimerPreview, !shown                    ? kHiddenPreviewMs
+                                      : channel.InReceiverMode() ? 50
+                                                                 : 10);
             return;
+        }
         case kTimerSync:
             m_pDevice->OnDeviceSync();
             return;

@@ -22,6 +22,9 @@ public:
         kTimerPower = 1005,
         kTimerPresence = 1007,
     };
+    // The preview timer's pace while the page is out of sight: often enough that a page
+    // brought back shows its preview moving again at once.
+    static constexpr int kHiddenPreviewMs = 100;
 
     QString GetClass() const override { return QStringLiteral("DeviceOption"); }
     void* GetInterface(const QString& name) override;

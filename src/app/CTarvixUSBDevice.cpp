@@ -57,7 +57,6 @@ void CTarvixUSBDevice::PaintLed(int led, uint32_t record) {
     const DWORD rgb =
         0xFF000000u | (record & 0xFFu) << 16 | (record >> 8 & 0xFFu) << 8 | (record >> 16 & 0xFFu);
     button->SetLight(rgb, static_cast<int>(record >> 24 & 0xFFu), true);
-    m_bPreviewChanged = true;
 }
 
 void CTarvixUSBDevice::OnConnected() {
@@ -71,10 +70,10 @@ bool CTarvixUSBDevice::IsConnected() {
     return channel.IsOnline();
 }
 
-bool CTarvixUSBDevice::TakePreviewChanged() {
-    const bool changed = m_bPreviewChanged;
-    m_bPreviewChanged = false;
-    return changed;
+bool CTarvixUSBDevice::IsPageOnScreen() const {
+    if (m_bWindowHidden || !isVisible()) return false;
+    const QWidget* top = window();
+    return top && !top->isMinimized();
 }
 
 void CTarvixUSBDevice::ShowLinkMode() {

@@ -79,8 +79,11 @@ public:
     virtual void SetWindowHidden(bool hidden) { m_bWindowHidden = hidden; }
     bool IsWindowHidden() const { return m_bWindowHidden; }
     virtual void SetWindowActive(bool active) { m_bWindowActive = active; }
-    // Whether the preview changed since the last call (the entry repaints its preview then).
-    bool TakePreviewChanged();
+    // Whether the page is on the screen now: shown in a window that is neither hidden nor
+    // minimised.
+    bool IsPageOnScreen() const;
+    // Whether anybody can see the preview; pages whose preview costs work rest it meanwhile.
+    virtual void SetPreviewShown(bool) {}
     // Shows the current link ("device_link_mode") after a mode change.
     void ShowLinkMode();
 
@@ -103,6 +106,5 @@ protected:
     bool m_bPowerIndicator = false;
     bool m_bWindowHidden = false;
     bool m_bWindowActive = false;
-    bool m_bPreviewChanged = false;
     std::vector<uint32_t> m_paintedColours;
 };

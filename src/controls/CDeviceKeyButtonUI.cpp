@@ -17,7 +17,10 @@ void CDeviceKeyButtonUI::SetLight(DWORD color, int level, bool on) {
     m_dwLightColor = color;
     m_nLightLevel = level;
     m_bLightOn = on;
-    Invalidate();
+    // The preview changes LED colours many times a second: repaint just where the light is
+    // drawn, not the key's name and outline around it.
+    if (m_sLightImage.isEmpty()) return;
+    update(CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo));
 }
 
 void CDeviceKeyButtonUI::SetKeySetHidden(int hidden) {
@@ -56,6 +59,7 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
     const QString n = name.toLower();
     if (n == "lightimage") {
         m_sLightImage = value;
+        m_lightInfo = TDrawInfo::Parse(value);
         Invalidate();
     } else if (n == "keysetimage") {
         m_sKeySetImage = value;

@@ -2,6 +2,7 @@
 // A key or LED of a device page: a button that can show the LED's light over itself and marks
 // for reassigned keys, and that a rubber-band selection can mark.
 #include "ui/CButtonUI.h"
+#include "ui/TDrawInfo.h"
 
 class CDeviceKeyButtonUI : public CButtonUI {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     QString m_sLightImage, m_sKeySetImage, m_sKeyUnsetImage;
+    TDrawInfo m_lightInfo;  // m_sLightImage parsed: where the light lands
     DWORD m_dwLightColor = 255;
     int m_nLightLevel = 200;
     bool m_bLightOn = false;

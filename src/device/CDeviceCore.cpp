@@ -93,8 +93,9 @@ void CDeviceCore::SetLightingControl(bool on) {
 }
 
 void CDeviceCore::StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace) {
+    m_lightRest.store(false, std::memory_order_relaxed);
     m_lightThread.Start(
-        [tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](SyncEvent& stop) {
+        [this, tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](SyncEvent& stop) {
             // Ticks keep a steady period: each wait lasts until the next tick is due, so the
             // time a tick takes does not slow the effects down. After a stall (a slow
             // transfer) the ticks missed are dropped rather than run in a burst.
@@ -105,12 +106,21 @@ void CDeviceCore::StartLightThread(std::function<void()> tick, int tickMs, std::
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
                 if (stop.Wait(static_cast<int>(std::max<int64_t>(left.count(), 0)))) break;
                 tick();
+                if (m_lightRest.exchange(false, std::memory_order_acq_rel)) {
+                    if (SyncEvent::WaitAny({&stop, &m_lightWake}, -1) == 0) break;
+                    next = Clock::now();
+                }
                 next += period;
                 const auto now = Clock::now();
                 if (next <= now) next = now + period;
             }
             Trace(exitTrace);
         });
+}
+
+void CDeviceCore::WakeLightThread() {
+    m_lightRest.store(false, std::memory_order_release);
+    m_lightWake.Set();
 }
 
 WorkerThread::StopOutcome CDeviceCore::StopLightThread() {

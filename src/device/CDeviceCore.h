@@ -89,6 +89,12 @@ public:
     void StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace);
     WorkerThread::StopOutcome StopLightThread();
     bool LightThreadRunning() const { return m_lightThread.Running(); }
+    // Light thread: once the current tick returns, sleep until WakeLightThread (or a stop)
+    // instead of ticking on; for when nobody looks at the preview and nothing is streamed.
+    void RestLightThread() { m_lightRest.store(true, std::memory_order_release); }
+    // Any thread: a resting light thread ticks again at once. A wake that comes before the
+    // rest it answers still counts, so a rest decided on stale state never sticks.
+    void WakeLightThread();
 
     // Input thread of one side of the input channel: stops that side's thread, reopens the
     // side's interface and starts a thread that hands the first usage of every input report
@@ -133,5 +139,7 @@ private:
     std::atomic<bool> m_lightingControl{true};
 
     WorkerThread m_lightThread;
+    std::atomic<bool> m_lightRest{false};
+    SyncEvent m_lightWake{SyncEvent::Reset::Auto};
     std::array<WorkerThread, 2> m_inputThreads;
 };

@@ -1,5 +1,8 @@
 #include "device/CDeviceDiscovery.h"
 
+#include <map>
+
+#include "platform/hid/HidEnumeration.h"
 #include "platform/sys/Trace.h"
 
 namespace {
@@ -89,10 +92,16 @@ bool CDeviceDiscovery::RunPass() {
         }
         m_scanner.ScanFree();
     }
+    // Collections of one interface share its node: ask each node once a pass.
+    std::map<std::string, bool> nodePresent;
     for (size_t i = 0; i < m_slots.size(); ++i) {
         auto& slot = m_slots[i];
         if (!slot.present) continue;
-        if (!CHidInterface::IsPresent(slot.path)) {
+        const std::string node = HidNodeOfPath(slot.path);
+        auto known = nodePresent.find(node);
+        if (known == nodePresent.end())
+            known = nodePresent.emplace(node, CHidInterface::IsPresent(slot.path)).first;
+        if (!known->second) {
             TraceF("device removed: slot %zu %s", i, slot.path.c_str());
             slot.present = 0;
             slot.path.clear();

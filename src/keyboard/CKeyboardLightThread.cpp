@@ -32,8 +32,17 @@ void CKeyboardLightThread::Stop() {
 }
 
 void CKeyboardLightThread::Restart() {
-    std::lock_guard<std::mutex> lock(m_pendingLock);
-    m_restart = true;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingLock);
+        m_restart = true;
+    }
+    // The new settings may name a streamed effect, which must not wait for the page.
+    m_core.WakeLightThread();
+}
+
+void CKeyboardLightThread::SetPreviewShown(bool shown) {
+    if (m_previewShown.exchange(shown, std::memory_order_relaxed) == shown) return;
+    if (shown) m_core.WakeLightThread();
 }
 
 void CKeyboardLightThread::SetSequence(const std::vector<LedEffectStep>& steps) {
@@ -43,7 +52,8 @@ void CKeyboardLightThread::SetSequence(const std::vector<LedEffectStep>& steps) 
 }
 
 void CKeyboardLightThread::KeyPressed(int uiKey) {
-    if (uiKey < 0 || uiKey >= LightTables::kUiKeyCount) return;
+    // Presses nobody sees would only pile up for the page's return.
+    if (uiKey < 0 || uiKey >= LightTables::kUiKeyCount || !PreviewShown()) return;
     std::lock_guard<std::mutex> lock(m_pendingLock);
     if (m_presses.size() < kMaxPendingPresses) m_presses.push_back(uiKey);
 }
@@ -117,6 +127,10 @@ void CKeyboardLightThread::Tick(uint32_t nowMs) {
     if (!channel.IsOpen() || channel.IsSynchronised()) return;
     TakePending();
     const int effect = m_preview.Settings().effect;
+    if (!PreviewShown() && !HostStreamed(effect)) {
+        m_core.RestLightThread();
+        return;
+    }
     if (KeyboardStyleOf(effect) == KeyboardEffectStyle::Custom) ComposeCustomLayer();
     if (!m_preview.Tick(nowMs)) return;
     WriteFrame();

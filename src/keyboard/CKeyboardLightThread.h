@@ -48,6 +48,10 @@ public:
     void KeyPositionPressed(int position);
     // Any thread: sound level 0-25 for the host-streamed sound effect.
     void SetAudioLevel(int level);
+    // Any thread: whether anybody can see the preview. While nobody can and the effect is not
+    // one the host streams (29, 30), the thread rests instead of computing frames nobody sees.
+    void SetPreviewShown(bool shown);
+    bool PreviewShown() const { return m_previewShown.load(std::memory_order_relaxed); }
 
     // One pass of the thread at `nowMs` (steady milliseconds). Tests call it directly.
     void Tick(uint32_t nowMs);
@@ -74,6 +78,7 @@ private:
     bool m_restart = true;
     std::vector<int> m_presses;
     std::atomic<int> m_audioLevel{-1};
+    std::atomic<bool> m_previewShown{true};
     std::vector<PreviewStep> m_sequence;  // under the core's sequence lock
 
     uint32_t m_nextStreamMs = 0;

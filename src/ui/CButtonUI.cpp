@@ -93,7 +93,7 @@ void CButtonUI::PaintBkColor(QPainter& p) {
     else if (m_uButtonState & UISTATE_HOT)
         color = m_dwHotBkColor;
     if (color == 0) return CLabelUI::PaintBkColor(p);
-    const QSize r = GetBorderRound();
+    const QSize r = OutlineRound();
     CRenderEngine::DrawRoundColor(p, m_rcItem, r.width(), r.height(), GetAdjustColor(color));
 }
 

@@ -528,9 +528,27 @@ void CControlUI::paintEvent(QPaintEvent* e) {
     DoPaint(p, paint);
 }
 
+bool CControlUI::IsInsideOutline(const QRect& rc) const {
+    if (rc.isNull()) return false;
+    // A pixel of margin for the antialiased edge; the rounded corners take their radius.
+    const int b = qMax(GetBorderSize(), 0) + 1;
+    const QSize round = GetBorderRound();
+    const int rx = qMax(b, (round.width() + 1) / 2 + 1);
+    const int ry = qMax(b, (round.height() + 1) / 2 + 1);
+    return m_rcItem.adjusted(rx, b, -rx, -b).contains(rc) ||
+           m_rcItem.adjusted(b, ry, -b, -ry).contains(rc);
+}
+
+QSize CControlUI::OutlineRound() const {
+    return m_bInteriorPaint ? QSize() : GetBorderRound();
+}
+
 void CControlUI::DoPaint(QPainter& p, const QRect& rcPaint) {
     m_rcPaint = rcPaint;
-    const QSize round = GetBorderRound();
+    // A repaint clear of the outline (an LED strip lighting up) needs neither the rounded clip
+    // nor the border, which cost far more than the few pixels asked for.
+    m_bInteriorPaint = IsInsideOutline(rcPaint);
+    const QSize round = OutlineRound();
     if (round.width() > 0 && round.height() > 0) {
         // Rounded controls keep their images inside the rounded outline.
         QPainterPath path;
@@ -554,11 +572,11 @@ void CControlUI::DoPaint(QPainter& p, const QRect& rcPaint) {
     PaintForeColor(p);
     PaintForeImage(p);
     PaintText(p);
-    PaintBorder(p);
+    if (!m_bInteriorPaint) PaintBorder(p);
 }
 
 void CControlUI::PaintBkColor(QPainter& p) {
-    const QSize r = GetBorderRound();
+    const QSize r = OutlineRound();
     if (m_dwBackColor2 != 0 && m_dwBackColor != 0) {
         CRenderEngine::DrawGradient(p, m_rcItem, GetAdjustColor(m_dwBackColor),
                                     GetAdjustColor(m_dwBackColor2), !m_bGradientHorizontal,

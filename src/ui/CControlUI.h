@@ -158,6 +158,11 @@ public:
     UINT GetButtonState() const { return m_uButtonState; }
 
 protected:
+    // Whether `rc` lies clear of the border and the rounded corners.
+    bool IsInsideOutline(const QRect& rc) const;
+    // The corner rounding a fill of the current paint needs: none inside the outline.
+    QSize OutlineRound() const;
+
     // Qt side.
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -224,4 +229,5 @@ protected:
     UINT m_uButtonState = 0;
     QRect m_rcItem;   // GetPos() at the last paint or event
     QRect m_rcPaint;  // area of the current paint
+    bool m_bInteriorPaint = false;  // the current paint stays clear of border and corners
 };

@@ -1,5 +1,7 @@
 #include "ui/CLabelUI.h"
 
+#include <QFontMetrics>
+
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
 #include "ui/UIUtils.h"
@@ -42,9 +44,25 @@ QRect CLabelUI::TextRect() const {
     return m_rcItem.adjusted(pad.left, pad.top, -pad.right, -pad.bottom);
 }
 
+bool CLabelUI::TextLineMisses(const QRect& rc, const QString& text) const {
+    // Only single lines are judged; wrapped text may take any height.
+    if (m_rcPaint.isNull() || m_rcPaint.intersected(rc) == rc) return false;
+    if ((m_uTextStyle & DT_WORDBREAK) || text.contains('\n')) return false;
+    const int h = QFontMetrics(m_pManager ? m_pManager->GetFont(m_iFont) : QFont()).height();
+    int top = rc.top();
+    if (m_uTextStyle & DT_VCENTER)
+        top = rc.top() + (rc.height() - h) / 2;
+    else if (m_uTextStyle & DT_BOTTOM)
+        top = rc.bottom() + 1 - h;
+    return !QRect(rc.left(), top - 1, rc.width(), h + 2).intersects(m_rcPaint);
+}
+
 void CLabelUI::PaintText(QPainter& p) {
-    CRenderEngine::DrawText(p, m_pManager, TextRect(), GetText(), CurrentTextColor(), m_iFont,
-                            m_uTextStyle);
+    const QRect rc = TextRect();
+    const QString text = GetText();
+    // A repaint beside the line of text (an LED strip under a key's name) leaves it alone.
+    if (TextLineMisses(rc, text)) return;
+    CRenderEngine::DrawText(p, m_pManager, rc, text, CurrentTextColor(), m_iFont, m_uTextStyle);
 }
 
 void CLabelUI::SetAttribute(const QString& name, const QString& value) {

@@ -17,6 +17,8 @@ protected:
     // The colour text is drawn in for the current state.
     virtual DWORD CurrentTextColor() const;
     QRect TextRect() const;
+    // True when the current paint cannot touch the single line of `text` drawn in `rc`.
+    bool TextLineMisses(const QRect& rc, const QString& text) const;
     bool m_bAutoCalcWidth = false;
 };
 

@@ -72,7 +72,7 @@ DWORD COptionUI::CurrentTextColor() const {
 
 void COptionUI::PaintBkColor(QPainter& p) {
     if (m_bSelected && m_dwSelectedBkColor) {
-        const QSize r = GetBorderRound();
+        const QSize r = OutlineRound();
         CRenderEngine::DrawRoundColor(p, m_rcItem, r.width(), r.height(),
                                       GetAdjustColor(m_dwSelectedBkColor));
         return;

@@ -244,7 +244,12 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, UINT timerId, UINT elapse) {
 }
 
 bool CPaintManagerUI::KillTimer(CControlUI* control, UINT timerId) {
-    return m_timers.erase(std::make_pair(control, timerId)) > 0;
+    // Stopped, not deleted: controls re-arm their timers from the timer's own event, many
+    // times a second; the entry goes with the control.
+    auto it = m_timers.find(std::make_pair(control, timerId));
+    if (it == m_timers.end() || !it->second->isActive()) return false;
+    it->second->stop();
+    return true;
 }
 
 void CPaintManagerUI::KillTimer(CControlUI* control) {

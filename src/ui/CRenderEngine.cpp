@@ -183,19 +183,22 @@ void CRenderEngine::DrawImage(QPainter& p, const TImageInfo& img, const QRect& r
     p.restore();
 }
 
+QRect CRenderEngine::ImageDest(CPaintManagerUI* pm, const QRect& rcItem, const TDrawInfo& info) {
+    if (info.rcDest.isNull()) return rcItem;
+    const double scale = pm ? pm->GetDPIScale() : 1.0;
+    const TInsets d = ToInsets(info.rcDest);
+    const QRect dest =
+        FromLTRB(rcItem.left() + qRound(d.left * scale), rcItem.top() + qRound(d.top * scale),
+                 rcItem.left() + qRound(d.right * scale), rcItem.top() + qRound(d.bottom * scale));
+    return dest.intersected(rcItem);
+}
+
 bool CRenderEngine::DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcItem,
                               const QRect& rcPaint, const TDrawInfo& info) {
     const TImageInfo* img = LoadImage(pm, info);
     if (!img) return false;
     const double scale = pm ? pm->GetDPIScale() : 1.0;
-    QRect dest = rcItem;
-    if (!info.rcDest.isNull()) {
-        const TInsets d = ToInsets(info.rcDest);
-        dest = FromLTRB(
-            rcItem.left() + qRound(d.left * scale), rcItem.top() + qRound(d.top * scale),
-            rcItem.left() + qRound(d.right * scale), rcItem.top() + qRound(d.bottom * scale));
-        dest = dest.intersected(rcItem);
-    }
+    const QRect dest = ImageDest(pm, rcItem, info);
     if (dest.isEmpty() || !dest.intersects(rcPaint.isNull() ? dest : rcPaint)) return true;
     const double ps = img->pixelScale;
     QRect source(0, 0, img->image.width(), img->image.height());
@@ -222,27 +225,45 @@ bool CRenderEngine::DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcI
     return true;
 }
 
+const QImage* CRenderEngine::TintShape(CPaintManagerUI* pm, const QRect& rcItem, const QRect& dest,
+                                        const QString& imageString, const TDrawInfo& info) {
+    CResourceManager* rm = CResourceManager::GetInstance();
+    const CResourceManager::LayerKey key{imageString, rcItem.size(),
+                                         pm ? pm->GetDPIScale() : 1.0,
+                                         pm ? pm->GetSkinFolder() : QString()};
+    if (const QImage* kept = rm->GetLayer(key)) return kept;
+    QImage shape(dest.size(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter lp(&shape);
+        lp.translate(-dest.topLeft());
+        if (!DrawImage(lp, pm, rcItem, QRect(), info)) return nullptr;
+    }
+    return rm->KeepLayer(key, std::move(shape));
+}
+
 bool CRenderEngine::DrawImageString(QPainter& p, CPaintManagerUI* pm, const QRect& rcItem,
                                     const QRect& rcPaint, const QString& imageString, DWORD color,
                                     int level, int flag) {
     if (imageString.isEmpty()) return false;
-    const TDrawInfo info = TDrawInfo::Parse(imageString);
+    const TDrawInfo info = TDrawInfo::Cached(imageString);
     if (!info.bValid) return false;
     if (flag == 0) return DrawImage(p, pm, rcItem, rcPaint, info);
-    // Tinted: draw into a layer, colour it keeping the image's alpha, then lay it down at the
-    // level's opacity.
-    const QRect area = rcItem;
-    if (area.isEmpty()) return false;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    // Tinted: the image's shape, coloured keeping its alpha, laid down at the level's opacity.
+    // The shape is drawn once per image and size; each paint colours only what is both drawn
+    // and asked for (a lit LED strip repaints many times a second).
+    const QRect dest = ImageDest(pm, rcItem, info);
+    const QRect area = rcPaint.isNull() ? dest : dest.intersected(rcPaint);
+    if (area.isEmpty()) return !dest.isEmpty();
+    const QImage* shape = TintShape(pm, rcItem, dest, imageString, info);
+    if (!shape) return false;
+    QImage layer = shape->copy(area.translated(-dest.topLeft()));
     {
         QPainter lp(&layer);
-        lp.translate(-area.topLeft());
-        if (!DrawImage(lp, pm, rcItem, QRect(), info)) return false;
         lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
         DWORD argb = color;
         if ((argb >> 24) == 0) argb |= 0xFF000000u;
-        lp.fillRect(area, UIUtils::ToQColor(argb));
+        lp.fillRect(layer.rect(), UIUtils::ToQColor(argb));
     }
     p.save();
     p.setOpacity(p.opacity() * qBound(0, level, 255) / 255.0);

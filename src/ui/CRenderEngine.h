@@ -34,6 +34,9 @@ public:
     static void DrawImage(QPainter& p, const TImageInfo& img, const QRect& rcDest,
                           const QRect& rcSource, const TInsets& sourceCorner,
                           const TInsets& destCorner, int fade, bool hole, bool xtiled, bool ytiled);
+    // Where an image of a draw info lands for a control at rcItem: its "dest" at the window's
+    // scale, kept inside the control; the whole control when it names none.
+    static QRect ImageDest(CPaintManagerUI* pm, const QRect& rcItem, const TDrawInfo& info);
     // Draws an image described by a draw info over rcItem. False when nothing was drawn.
     static bool DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcItem,
                           const QRect& rcPaint, const TDrawInfo& info);
@@ -43,4 +46,9 @@ public:
     static bool DrawImageString(QPainter& p, CPaintManagerUI* pm, const QRect& rcItem,
                                 const QRect& rcPaint, const QString& imageString, DWORD color = 0,
                                 int level = 255, int flag = 0);
+
+private:
+    // The untinted image as drawn at `dest` for a control at rcItem, kept for reuse.
+    static const QImage* TintShape(CPaintManagerUI* pm, const QRect& rcItem, const QRect& dest,
+                                   const QString& imageString, const TDrawInfo& info);
 };

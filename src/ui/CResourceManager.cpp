@@ -27,9 +27,34 @@ void CResourceManager::SetResourcePath(const QString& path) {
     QString p = UIUtils::NormalizePath(path);
     if (!p.isEmpty() && !p.endsWith('/')) p += '/';
     m_resourcePath = p;
+    m_found.clear();
 }
 
 QString CResourceManager::FindFile(const QString& name, const QString& extraFolder) const {
+    const QString key = name + '\n' + extraFolder;
+    if (auto it = m_found.constFind(key); it != m_found.constEnd()) return *it;
+    // Misses are remembered too: a skin naming a file that is not there would otherwise look
+    // for it again at every repaint.
+    const QString path = LookForFile(name, extraFolder);
+    if (m_found.size() >= kMaxFound) m_found.clear();
+    m_found.insert(key, path);
+    return path;
+}
+
+const QImage* CResourceManager::GetLayer(const LayerKey& key) const {
+    auto it = m_layers.constFind(key);
+    return it == m_layers.constEnd() ? nullptr : &*it;
+}
+
+const QImage* CResourceManager::KeepLayer(const LayerKey& key, QImage image) {
+    // A page has a few kinds of lit buttons at a few sizes; the bound only guards against
+    // a caller that keys on something ever-changing.
+    static constexpr qsizetype kMaxLayers = 1024;
+    if (m_layers.size() >= kMaxLayers) m_layers.clear();
+    return &*m_layers.insert(key, std::move(image));
+}
+
+QString CResourceManager::LookForFile(const QString& name, const QString& extraFolder) const {
     const QString n = UIUtils::NormalizePath(name);
     if (n.isEmpty()) return QString();
     if (QDir::isAbsolutePath(n)) return QFileInfo::exists(n) ? n : QString();

@@ -32,12 +32,30 @@ public:
     void ResetResourceMap() { m_resources.clear(); }
 
     // Finds a skin file: absolute paths as they are, then `extraFolder` below the resource
-    // path, then the resource path. Empty when nothing exists.
+    // path, then the resource path. Empty when nothing exists. The answers are remembered
+    // (painting asks for the same files many times a second) until the resource path changes
+    // or the images are freed.
     QString FindFile(const QString& name, const QString& extraFolder = QString()) const;
 
     // Image cache. `scale` matters only for SVG sources. Null when the file cannot be read.
     const TImageInfo* GetImage(const QString& path, DWORD mask, double scale);
-    void FreeImages() { m_images.clear(); }
+    void FreeImages() {
+        m_images.clear();
+        m_found.clear();
+        m_layers.clear();
+    }
+    // Images drawn once and reused as they are (the shape of a light image to be tinted),
+    // by everything the drawing depended on. Freed with the images; the number kept is
+    // bounded.
+    struct LayerKey {
+        QString image;  // the image string
+        QSize size;     // of the control it was drawn for
+        double scale = 1.0;
+        QString folder;  // skin folder of the window
+        bool operator==(const LayerKey&) const = default;
+    };
+    const QImage* GetLayer(const LayerKey& key) const;
+    const QImage* KeepLayer(const LayerKey& key, QImage image);
 
     // Language: texts by id from the language file; a missing file keeps the current texts.
     bool LoadLanguage(const QString& xmlFile);
@@ -51,11 +69,20 @@ public:
 
 private:
     CResourceManager();
+    QString LookForFile(const QString& name, const QString& extraFolder) const;
     QString m_resourcePath;
     QHash<QString, QHash<QString, QString>> m_resources;  // type -> id -> file
     QHash<QString, std::shared_ptr<TImageInfo>> m_images;
+    static constexpr qsizetype kMaxFound = 4096;
+    mutable QHash<QString, QString> m_found;  // name + '\n' + folder -> path, empty if none
+    QHash<LayerKey, QImage> m_layers;
     QHash<QString, bool> m_missingReported;
     QHash<QString, QString> m_texts;
     QString m_language;
     IQueryControlText* m_query = nullptr;
 };
+
+inline size_t qHash(const CResourceManager::LayerKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.image, key.size.width(), key.size.height(), key.scale, key.folder);
+}
+

@@ -1,5 +1,7 @@
 #include "ui/TDrawInfo.h"
 
+#include <QHash>
+
 #include "ui/UIUtils.h"
 
 QRect FromLTRB(int l, int t, int r, int b) {
@@ -56,4 +58,14 @@ TDrawInfo TDrawInfo::Parse(const QString& imageString) {
     }
     info.bValid = !info.sImageName.isEmpty();
     return info;
+}
+
+TDrawInfo TDrawInfo::Cached(const QString& imageString) {
+    // Skins hold a few hundred distinct strings; a bound keeps odd callers from growing it.
+    static constexpr qsizetype kMaxEntries = 4096;
+    static QHash<QString, TDrawInfo> cache;
+    auto it = cache.constFind(imageString);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() >= kMaxEntries) cache.clear();
+    return *cache.insert(imageString, Parse(imageString));
 }

@@ -25,6 +25,9 @@ struct TDrawInfo {
     } corner;
 
     static TDrawInfo Parse(const QString& imageString);
+    // The same, remembered: controls repaint the same few strings over and over. Interface
+    // thread only.
+    static TDrawInfo Cached(const QString& imageString);
 };
 
 // Insets kept as four numbers (QRect's right()/bottom() would be off by one).

@@ -94,6 +94,32 @@ TEST_F(Controls, KeyButtonDoubleClickAndLitLightImage) {
     EXPECT_EQ(Shot(*wnd).pixelColor(corner), QColor(Qt::white));
 }
 
+TEST_F(Controls, LightChangeRepaintsOnlyTheStripAndMatchesAFullPaint) {
+    // The preview relights keys many times a second and repaints just the light strip; what
+    // that leaves on screen must be what a whole repaint would draw.
+    auto wnd = Open(R"(<HorizontalLayout height="60">
+        <DeviceKeyButton name="key_1" width="48" height="40" text="Esc" bkcolor="#FF1B1F27"
+            bordercolor="#FF4A5466" bordersize="1" borderround="10,10" textcolor="#FFC9D1DC"
+            lightimage="file='img/light.svg' dest='8,32,40,36'"/>
+      </HorizontalLayout>)");
+    auto* key = static_cast<CDeviceKeyButtonUI*>(wnd->Find("key_1"));
+    const QSize size = key->GetPos().size();
+    auto render = [&](const QRegion& region) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        key->render(&img, QPoint(), region);
+        return img;
+    };
+    key->SetLight(0xFF0000, 255, true);
+    QImage partial = render(QRegion(QRect(QPoint(), size)));
+    key->SetLight(0x00FF80, 200, true);
+    const QRect strip(8, 32, 32, 4);
+    key->render(&partial, strip.topLeft(), QRegion(strip));
+    const QImage whole = render(QRegion(QRect(QPoint(), size)));
+    EXPECT_EQ(partial, whole);
+    EXPECT_NE(whole.pixelColor(strip.center()), QColor(0x1B, 0x1F, 0x27));  // lit, not bare
+}
+
 TEST_F(Controls, PageBindingFindsKeysAndLedsByNameOrUserDataAnyCase) {
     auto wnd = Open(R"(<VerticalLayout name="page"><SelectPanel name="panel">
         <DeviceKeyButton name="KEY_2" userdata="light_1"/>

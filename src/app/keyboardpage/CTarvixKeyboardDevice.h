@@ -30,6 +30,7 @@ public:
     void InitPage() override;
     void OnConnected() override;
     void PaintPreview() override;
+    void SetPreviewShown(bool shown) override;
     void OnDeviceSync() override;
     bool IsConnected() override;
     void ReadPowerStatus() override;

@@ -79,6 +79,10 @@ void CTarvixKeyboardDevice::PaintPreview() {
     m_light->PaintPreview([this](int led, uint32_t record) { PaintLed(led, record); });
 }
 
+void CTarvixKeyboardDevice::SetPreviewShown(bool shown) {
+    if (m_light) m_light->SetPreviewShown(shown);
+}
+
 void CTarvixKeyboardDevice::ApplyLight() {
     if (!m_pLight || !m_light || !m_customColours || !m_protocol) return;
     const LightChangeResult r = ApplyLightChange(ToLight(m_pLight->GetLightInfo()), *m_protocol,

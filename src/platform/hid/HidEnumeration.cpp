@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -138,14 +139,67 @@ bool HexToBytes(const std::string& hex, std::vector<uint8_t>* out) {
     return true;
 }
 
+// What identifies one version of a sidecar: servers replace it by a rename, so a new plug
+// gives a new inode even when the text is the same length.
+struct SidecarStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const SidecarStamp&) const = default;
+};
+
+SidecarStamp StampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size,
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Parsed sidecars by file, so the discovery passes (ten a second) read only the stamps of
+// interfaces they have seen before.
+class SidecarCache {
+public:
+    bool Find(const std::string& file, const SidecarStamp& stamp, HidNodeInfo* info) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_entries.find(file);
+        if (it == m_entries.end() || !(it->second.stamp == stamp)) return false;
+        *info = it->second.info;
+        return true;
+    }
+    void Keep(const std::string& file, const SidecarStamp& stamp, const HidNodeInfo& info) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        // Interfaces come and go; the bound keeps a long session from collecting stale ones.
+        if (m_entries.size() >= kMaxEntries) m_entries.clear();
+        m_entries[file] = Entry{stamp, info};
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 256;
+    struct Entry {
+        SidecarStamp stamp;
+        HidNodeInfo info;
+    };
+    std::mutex m_lock;
+    std::map<std::string, Entry> m_entries;
+};
+
+SidecarCache& Sidecars() {
+    static SidecarCache cache;
+    return cache;
+}
+
 bool ReadVhidNode(const std::string& node, HidNodeInfo* info) {
     std::string base = node.substr(std::strlen(kVhidPrefix));
-    std::string json;
-    if (!ReadSmallFile(base + ".json", kMaxSidecarBytes, &json)) return false;
-    if (!ParseVhidSidecar(json, info)) return false;
     struct stat st;
     if (::stat((base + ".sock").c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    const std::string file = base + ".json";
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const SidecarStamp stamp = StampOf(st);
+    if (Sidecars().Find(file, stamp, info)) return true;
+    std::string json;
+    if (!ReadSmallFile(file, kMaxSidecarBytes, &json)) return false;
+    if (!ParseVhidSidecar(json, info)) return false;
     info->node = node;
+    Sidecars().Keep(file, stamp, *info);
     return true;
 }
 
