@@ -278,4 +278,26 @@ TEST(KeyboardLight, ThreadRunsOnItsOwnAndStops) {
     EXPECT_EQ(rig.thread->FramesWritten(), frames);
 }
 
+TEST(KeyboardLight, ThreadSleepsWhileNobodySeesThePreviewUnlessItStreams) {
+    LightRig rig;
+    rig.core.SetLightingControl(true);
+    rig.Apply(Light(4));
+    rig.thread->Start();
+    ASSERT_TRUE(WaitUntil([&] { return rig.thread->FramesWritten() >= 2; }));
+    rig.thread->SetPreviewShown(false);
+    // A tick already under way may still finish; after that nothing moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const uint64_t resting = rig.thread->FramesWritten();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(rig.thread->FramesWritten(), resting);
+    rig.thread->SetPreviewShown(true);
+    ASSERT_TRUE(WaitUntil([&] { return rig.thread->FramesWritten() >= resting + 2; }));
+    // The keyboard shows a streamed effect only while the host sends it: hidden or not.
+    rig.thread->SetPreviewShown(false);
+    rig.Apply(Light(30));
+    const uint64_t streamed = rig.thread->FramesStreamed();
+    ASSERT_TRUE(WaitUntil([&] { return rig.thread->FramesStreamed() >= streamed + 3; }));
+    rig.thread->Stop();
+}
+
 }  // namespace
