@@ -178,7 +178,7 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
             m_pDevice->SetPreviewShown(shown);
             m_pDevice->PaintPreview();
             if (!channel.IsOpen() || !m_pDevice->HasPreview()) return;
-            StartTimer(kTimerPreview, !shown                    ? kHiddenPreviewMs
+            StartTimer(kTimerPreview, !shown                     ? kHiddenPreviewMs
                                       : channel.InReceiverMode() ? 50
                                                                  : 10);
             return;

@@ -9,7 +9,8 @@ namespace {
 
 bool SameFourKeys(const DeviceInterfaceEntry& e, uint32_t vid, uint32_t pid, uint32_t mi,
                   uint32_t col) {
-    return e.vendorId == vid && e.productId == pid && e.interfaceNumber == mi && e.collection == col;
+    return e.vendorId == vid && e.productId == pid && e.interfaceNumber == mi &&
+           e.collection == col;
 }
 
 bool SameSixKeys(const DeviceInterfaceEntry& e, const DeviceInterfaceEntry& key) {
@@ -23,7 +24,9 @@ bool SameSixKeys(const DeviceInterfaceEntry& e, const DeviceInterfaceEntry& key)
 CDeviceDiscovery::CDeviceDiscovery(IDiscoverySink* sink)
     : m_sink(sink), m_slots(InterfaceCatalogue()) {}
 
-CDeviceDiscovery::~CDeviceDiscovery() { Stop(); }
+CDeviceDiscovery::~CDeviceDiscovery() {
+    Stop();
+}
 
 bool CDeviceDiscovery::AnySlotFree() const {
     for (const auto& slot : m_slots)

@@ -227,7 +227,7 @@ protected:
     UINT m_uTextStyle = DT_VCENTER | DT_SINGLELINE;
     TInsets m_rcTextPadding;
     UINT m_uButtonState = 0;
-    QRect m_rcItem;   // GetPos() at the last paint or event
-    QRect m_rcPaint;  // area of the current paint
+    QRect m_rcItem;                 // GetPos() at the last paint or event
+    QRect m_rcPaint;                // area of the current paint
     bool m_bInteriorPaint = false;  // the current paint stays clear of border and corners
 };

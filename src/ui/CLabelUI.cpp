@@ -48,7 +48,8 @@ bool CLabelUI::TextLineMisses(const QRect& rc, const QString& text) const {
     // Only single lines are judged; wrapped text may take any height.
     if (m_rcPaint.isNull() || m_rcPaint.intersected(rc) == rc) return false;
     if ((m_uTextStyle & DT_WORDBREAK) || text.contains('\n')) return false;
-    const int h = QFontMetrics(m_pManager ? m_pManager->GetFont(m_iFont) : QFont()).height();
+    const int h =
+        m_pManager ? m_pManager->GetFontLineHeight(m_iFont) : QFontMetrics(QFont()).height();
     int top = rc.top();
     if (m_uTextStyle & DT_VCENTER)
         top = rc.top() + (rc.height() - h) / 2;

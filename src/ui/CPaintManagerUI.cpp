@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -156,13 +157,13 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
         const bool hadSender = msg.pSender != nullptr;
         std::weak_ptr<bool> alive = m_alive;
         TNotifyUI copy = msg;
-        QTimer::singleShot(0, m_pWindow ? static_cast<QObject*>(m_pWindow.data())
-                                        : QCoreApplication::instance(),
-                           [this, copy, sender, hadSender, alive]() mutable {
-                               // A manager or control that went away meanwhile sends nothing.
-                               if (alive.expired() || (hadSender && !sender)) return;
-                               SendNotify(copy, false);
-                           });
+        QTimer::singleShot(
+            0, m_pWindow ? static_cast<QObject*>(m_pWindow.data()) : QCoreApplication::instance(),
+            [this, copy, sender, hadSender, alive]() mutable {
+                // A manager or control that went away meanwhile sends nothing.
+                if (alive.expired() || (hadSender && !sender)) return;
+                SendNotify(copy, false);
+            });
         return;
     }
     if (TraceEnabled() && msg.sType != UINOTIFY_TIMER) {
@@ -294,15 +295,25 @@ void CPaintManagerUI::AddFont(int id, const QString& family, int size, bool bold
     FontInfo f{family, size > 0 ? size : 13, bold, underline, italic};
     m_fonts.insert(id, f);
     if (isDefault) m_defaultFont = f;
+    m_lineHeights.clear();
 }
 
 void CPaintManagerUI::SetDefaultFont(const QString& family, int size, bool bold, bool underline,
                                      bool italic) {
     m_defaultFont = FontInfo{family, size > 0 ? size : 13, bold, underline, italic};
+    m_lineHeights.clear();
 }
 
 void CPaintManagerUI::RemoveAllFonts() {
     m_fonts.clear();
+    m_lineHeights.clear();
+}
+
+int CPaintManagerUI::GetFontLineHeight(int id) const {
+    auto it = m_lineHeights.constFind(id);
+    if (it == m_lineHeights.constEnd())
+        it = m_lineHeights.insert(id, QFontMetrics(GetFont(id)).height());
+    return *it;
 }
 
 QFont CPaintManagerUI::GetFont(int id) const {
@@ -362,6 +373,7 @@ void CPaintManagerUI::SetDPI(int dpi) {
     if (dpi == m_nDPI) return;
     const int old = m_nDPI;
     m_nDPI = dpi;
+    m_lineHeights.clear();
     if (m_pWindow) {
         const QSize s = m_pWindow->size();
         m_pWindow->resize(qRound(s.width() * double(dpi) / old),

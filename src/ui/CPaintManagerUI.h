@@ -90,6 +90,8 @@ public:
     void AddFont(int id, const QString& family, int size, bool bold, bool underline, bool italic,
                  bool isDefault = false);
     QFont GetFont(int id) const;
+    // The height of a line in that font, at the window's scale (kept: asked at every paint).
+    int GetFontLineHeight(int id) const;
     void SetDefaultFont(const QString& family, int size, bool bold, bool underline, bool italic);
     void RemoveAllFonts();
     bool HasFont(int id) const { return m_fonts.contains(id); }
@@ -160,6 +162,7 @@ private:
         bool bold = false, underline = false, italic = false;
     };
     QMap<int, FontInfo> m_fonts;
+    mutable QHash<int, int> m_lineHeights;
     FontInfo m_defaultFont;
     QSize m_szInitSize{0, 0};
     TInsets m_rcCaption;

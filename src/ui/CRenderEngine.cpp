@@ -226,10 +226,9 @@ bool CRenderEngine::DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcI
 }
 
 const QImage* CRenderEngine::TintShape(CPaintManagerUI* pm, const QRect& rcItem, const QRect& dest,
-                                        const QString& imageString, const TDrawInfo& info) {
+                                       const QString& imageString, const TDrawInfo& info) {
     CResourceManager* rm = CResourceManager::GetInstance();
-    const CResourceManager::LayerKey key{imageString, rcItem.size(),
-                                         pm ? pm->GetDPIScale() : 1.0,
+    const CResourceManager::LayerKey key{imageString, rcItem.size(), pm ? pm->GetDPIScale() : 1.0,
                                          pm ? pm->GetSkinFolder() : QString()};
     if (const QImage* kept = rm->GetLayer(key)) return kept;
     QImage shape(dest.size(), QImage::Format_ARGB32_Premultiplied);

@@ -85,4 +85,3 @@ private:
 inline size_t qHash(const CResourceManager::LayerKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.image, key.size.width(), key.size.height(), key.scale, key.folder);
 }
-

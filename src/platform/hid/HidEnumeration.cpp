@@ -69,7 +69,8 @@ bool ParseUevent(const std::string& text, HidNodeInfo* info) {
     while (std::getline(lines, line)) {
         if (line.rfind("HID_ID=", 0) == 0) {
             unsigned bus = 0, vendor = 0, product = 0;
-            if (std::sscanf(line.c_str() + 7, "%x:%x:%x", &bus, &vendor, &product) != 3) return false;
+            if (std::sscanf(line.c_str() + 7, "%x:%x:%x", &bus, &vendor, &product) != 3)
+                return false;
             if (vendor > 0xFFFF || product > 0xFFFF) return false;
             info->vendorId = static_cast<uint16_t>(vendor);
             info->productId = static_cast<uint16_t>(product);
@@ -105,8 +106,8 @@ uint16_t FindBcdDevice(const std::string& hidDeviceDir) {
     return 0;
 }
 
-bool ReadHidrawNode(const std::string& name, const std::string& sysfsRoot, const std::string& devRoot,
-                    HidNodeInfo* info) {
+bool ReadHidrawNode(const std::string& name, const std::string& sysfsRoot,
+                    const std::string& devRoot, HidNodeInfo* info) {
     std::string deviceDir = sysfsRoot + "/class/hidraw/" + name + "/device";
     std::string uevent, descriptor;
     if (!ReadSmallFile(deviceDir + "/uevent", kMaxSysfsFileBytes, &uevent)) return false;
@@ -305,7 +306,8 @@ std::vector<HidNodeInfo> EnumerateHidNodes() {
     std::sort(bases.begin(), bases.end());
     for (const auto& base : bases) {
         HidNodeInfo info;
-        if (ReadVhidNode(kVhidPrefix + vhidDir + "/" + base, &info)) nodes.push_back(std::move(info));
+        if (ReadVhidNode(kVhidPrefix + vhidDir + "/" + base, &info))
+            nodes.push_back(std::move(info));
     }
     return nodes;
 }
