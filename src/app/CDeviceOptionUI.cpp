@@ -179,8 +179,8 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
             m_pDevice->PaintPreview();
             if (!channel.IsOpen() || !m_pDevice->HasPreview()) return;
             StartTimer(kTimerPreview, !shown                     ? kHiddenPreviewMs
-                                      : channel.InReceiverMode() ? 50
-                                                                 : 10);
+                                      : channel.InReceiverMode() ? kReceiverPreviewMs
+                                                                 : kShownPreviewMs);
             return;
         }
         case kTimerSync:

@@ -22,8 +22,12 @@ public:
         kTimerPower = 1005,
         kTimerPresence = 1007,
     };
-    // The preview timer's pace while the page is out of sight: often enough that a page
-    // brought back shows its preview moving again at once.
+    // The preview timer's pace. Shown over the cable: about 30 frames a second, smooth to the
+    // eye at a third of the cost of a frame per light tick (a spectrum relights 110 keys each
+    // frame). Through the receiver the device's own frames come no faster than this. Out of
+    // sight: often enough that a page brought back shows its preview moving again at once.
+    static constexpr int kShownPreviewMs = 33;
+    static constexpr int kReceiverPreviewMs = 50;
     static constexpr int kHiddenPreviewMs = 100;
 
     QString GetClass() const override { return QStringLiteral("DeviceOption"); }

@@ -225,6 +225,19 @@ bool CRenderEngine::DrawImage(QPainter& p, CPaintManagerUI* pm, const QRect& rcI
     return true;
 }
 
+void CRenderEngine::TintKeepingAlpha(QImage* image, DWORD argb) {
+    // What a source-in fill does, without a painter for a few dozen pixels: every pixel takes
+    // the colour, its alpha scaled by the colour's.
+    const uint32_t ca = argb >> 24, cr = argb >> 16 & 0xFF, cg = argb >> 8 & 0xFF, cb = argb & 0xFF;
+    for (int y = 0; y < image->height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            const uint32_t a = qAlpha(line[x]) * ca / 255;
+            line[x] = qRgba(cr * a / 255, cg * a / 255, cb * a / 255, a);
+        }
+    }
+}
+
 const QImage* CRenderEngine::TintShape(CPaintManagerUI* pm, const QRect& rcItem, const QRect& dest,
                                        const QString& imageString, const TDrawInfo& info) {
     CResourceManager* rm = CResourceManager::GetInstance();
@@ -257,13 +270,7 @@ bool CRenderEngine::DrawImageString(QPainter& p, CPaintManagerUI* pm, const QRec
     const QImage* shape = TintShape(pm, rcItem, dest, imageString, info);
     if (!shape) return false;
     QImage layer = shape->copy(area.translated(-dest.topLeft()));
-    {
-        QPainter lp(&layer);
-        lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        DWORD argb = color;
-        if ((argb >> 24) == 0) argb |= 0xFF000000u;
-        lp.fillRect(layer.rect(), UIUtils::ToQColor(argb));
-    }
+    TintKeepingAlpha(&layer, (color >> 24) == 0 ? color | 0xFF000000u : color);
     p.save();
     p.setOpacity(p.opacity() * qBound(0, level, 255) / 255.0);
     p.drawImage(area.topLeft(), layer);

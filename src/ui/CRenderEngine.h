@@ -47,6 +47,9 @@ public:
                                 const QRect& rcPaint, const QString& imageString, DWORD color = 0,
                                 int level = 255, int flag = 0);
 
+    // Colours every pixel of a premultiplied image in `argb`, keeping the pixel's alpha.
+    static void TintKeepingAlpha(QImage* image, DWORD argb);
+
 private:
     // The untinted image as drawn at `dest` for a control at rcItem, kept for reuse.
     static const QImage* TintShape(CPaintManagerUI* pm, const QRect& rcItem, const QRect& dest,
