@@ -241,6 +241,28 @@ TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) 
     EXPECT_NE(first, later) << "the wave moves across the keys";
 }
 
+TEST_F(KeyboardPage, PreviewRestsWhileHiddenAndMovesAgainWhenShown) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kWaveEffect));
+    // Hidden to the tray the preview rests; brought back, it must move again.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("nodevice_ok_btn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !MainShown(); }));
+    QThread::msleep(300);
+    ASSERT_EQ(h.RunSecondInstance(), 0);
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }));
+    QThread::msleep(200);
+    Shot(QStringLiteral("keyboard_page_shown_again.png"));
+    QThread::msleep(300);
+    Shot(QStringLiteral("keyboard_page_shown_again_later.png"));
+    const QImage first(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                       QStringLiteral("keyboard_page_shown_again.png"));
+    const QImage later(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                       QStringLiteral("keyboard_page_shown_again_later.png"));
+    EXPECT_NE(first, later) << "the wave moves again once the window is back";
+}
+
 TEST_F(KeyboardPage, PageInChinese) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
