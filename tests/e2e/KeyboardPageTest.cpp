@@ -81,6 +81,17 @@ protected:
         ASSERT_TRUE(h.Screenshot(kMain, path));
         EXPECT_FALSE(QImage(path).isNull());
     }
+    // Two pictures of the page a moment apart ("<name>.png", "<name>_later.png"): whether the
+    // preview moved between them. The first waits for a restarted preview's first frames.
+    bool PreviewMoves(const QString& name) {
+        QThread::msleep(200);
+        Shot(name + QStringLiteral(".png"));
+        QThread::msleep(300);
+        Shot(name + QStringLiteral("_later.png"));
+        const QString dir = QStringLiteral(TARVIX_E2E_SHOT_DIR);
+        return QImage(dir + name + QStringLiteral(".png")) !=
+               QImage(dir + name + QStringLiteral("_later.png"));
+    }
 
 };
 
@@ -228,17 +239,8 @@ TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) 
                           << block[3] << " multicolour " << block[5] << " colour " << block[6]
                           << "," << block[7] << "," << block[8];
 
-    // The preview runs: two pictures of the page a moment apart differ. (The first waits for
-    // the restarted preview's first frames.)
-    QThread::msleep(200);
-    Shot(QStringLiteral("keyboard_page_lighting.png"));
-    QThread::msleep(300);
-    Shot(QStringLiteral("keyboard_page_lighting_later.png"));
-    const QImage first(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
-                       QStringLiteral("keyboard_page_lighting.png"));
-    const QImage later(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
-                       QStringLiteral("keyboard_page_lighting_later.png"));
-    EXPECT_NE(first, later) << "the wave moves across the keys";
+    EXPECT_TRUE(PreviewMoves(QStringLiteral("keyboard_page_lighting")))
+        << "the wave moves across the keys";
 }
 
 TEST_F(KeyboardPage, PreviewRestsWhileHiddenAndMovesAgainWhenShown) {
@@ -252,15 +254,8 @@ TEST_F(KeyboardPage, PreviewRestsWhileHiddenAndMovesAgainWhenShown) {
     QThread::msleep(300);
     ASSERT_EQ(h.RunSecondInstance(), 0);
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown(); }));
-    QThread::msleep(200);
-    Shot(QStringLiteral("keyboard_page_shown_again.png"));
-    QThread::msleep(300);
-    Shot(QStringLiteral("keyboard_page_shown_again_later.png"));
-    const QImage first(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
-                       QStringLiteral("keyboard_page_shown_again.png"));
-    const QImage later(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
-                       QStringLiteral("keyboard_page_shown_again_later.png"));
-    EXPECT_NE(first, later) << "the wave moves again once the window is back";
+    EXPECT_TRUE(PreviewMoves(QStringLiteral("keyboard_page_shown_again")))
+        << "the wave moves again once the window is back";
 }
 
 TEST_F(KeyboardPage, PageInChinese) {
