@@ -1,7 +1,34 @@
 #include "controls/CDeviceKeyButtonUI.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
+
+namespace {
+
+// A key's light strip as a widget of its own. Where the key's background is opaque under the
+// strip the widget says so, and relighting the key (a preview does it for a hundred keys many
+// times a second) repaints this small widget alone: neither the rest of the key nor the panels
+// and window behind it. It paints exactly what the key paints there.
+class CLightStrip : public QWidget {
+public:
+    explicit CLightStrip(CDeviceKeyButtonUI* key) : QWidget(key), m_key(key) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        m_key->PaintPart(p, pos(), e->rect());
+    }
+
+private:
+    CDeviceKeyButtonUI* m_key;
+};
+
+}  // namespace
 
 QString CDeviceKeyButtonUI::GetClass() const {
     return QStringLiteral("DeviceKeyButton");
@@ -19,8 +46,50 @@ void CDeviceKeyButtonUI::SetLight(DWORD color, int level, bool on) {
     m_bLightOn = on;
     // The preview changes LED colours many times a second: repaint just where the light is
     // drawn, not the key's name and outline around it.
-    if (m_sLightImage.isEmpty()) return;
-    update(CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo));
+    if (m_pLightStrip)
+        m_pLightStrip->update();
+    else if (!m_sLightImage.isEmpty())
+        update(CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo));
+}
+
+void CDeviceKeyButtonUI::PaintPart(QPainter& p, const QPoint& offset, const QRect& area) {
+    m_rcItem = GetPos();
+    const QPoint origin = m_rcItem.topLeft() + offset;
+    p.translate(-origin);
+    DoPaint(p, area.translated(origin));
+}
+
+bool CDeviceKeyButtonUI::BackgroundOpaqueUnder(const QRect& area) {
+    auto opaque = [](DWORD c) { return (c >> 24) == 0xFF; };
+    // A state without a colour of its own falls back to the normal one.
+    auto stateOpaque = [&](DWORD c) { return c == 0 || opaque(c); };
+    m_rcItem = GetPos();
+    return opaque(m_dwBackColor) && (m_dwBackColor2 == 0 || opaque(m_dwBackColor2)) &&
+           stateOpaque(m_dwHotBkColor) && stateOpaque(m_dwPushedBkColor) &&
+           stateOpaque(m_dwDisabledBkColor) &&
+           IsInsideOutline(area.translated(m_rcItem.topLeft()));
+}
+
+void CDeviceKeyButtonUI::PlaceLightStrip() {
+    const QRect strip = m_sLightImage.isEmpty()
+                            ? QRect()
+                            : CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo);
+    // Only a strip the key's opaque background lies under can repaint alone; otherwise the
+    // key repaints the light's area itself.
+    if (strip.isEmpty() || strip == rect() || !BackgroundOpaqueUnder(strip)) {
+        delete m_pLightStrip;
+        m_pLightStrip = nullptr;
+        return;
+    }
+    if (!m_pLightStrip) m_pLightStrip = new CLightStrip(this);
+    m_pLightStrip->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_pLightStrip->setGeometry(strip);
+    m_pLightStrip->show();
+}
+
+void CDeviceKeyButtonUI::resizeEvent(QResizeEvent* e) {
+    CButtonUI::resizeEvent(e);
+    PlaceLightStrip();
 }
 
 void CDeviceKeyButtonUI::SetKeySetHidden(int hidden) {
@@ -60,6 +129,7 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
     if (n == "lightimage") {
         m_sLightImage = value;
         m_lightInfo = TDrawInfo::Parse(value);
+        PlaceLightStrip();
         Invalidate();
     } else if (n == "keysetimage") {
         m_sKeySetImage = value;
@@ -71,5 +141,7 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
         // Accepted; the name text keeps the button's colour.
     } else {
         CButtonUI::SetAttribute(name, value);
+        // A colour may have changed what lies under the strip.
+        if (m_pLightStrip) PlaceLightStrip();
     }
 }

@@ -27,7 +27,20 @@ public:
     void PaintStatusImage(QPainter& p) override;
     void SetAttribute(const QString& name, const QString& value) override;
 
+    // Paints the part `area` of the key into a painter of a child widget at `offset` (the
+    // light strip paints itself through it).
+    void PaintPart(QPainter& p, const QPoint& offset, const QRect& area);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    // The light strip child: placed over the light image's destination while the key's
+    // background under it is opaque, removed otherwise.
+    void PlaceLightStrip();
+    bool BackgroundOpaqueUnder(const QRect& area);
+
+    QWidget* m_pLightStrip = nullptr;
     QString m_sLightImage, m_sKeySetImage, m_sKeyUnsetImage;
     TDrawInfo m_lightInfo;  // m_sLightImage parsed: where the light lands
     DWORD m_dwLightColor = 255;

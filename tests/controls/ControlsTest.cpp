@@ -118,6 +118,14 @@ TEST_F(Controls, LightChangeRepaintsOnlyTheStripAndMatchesAFullPaint) {
     const QImage whole = render(QRegion(QRect(QPoint(), size)));
     EXPECT_EQ(partial, whole);
     EXPECT_NE(whole.pixelColor(strip.center()), QColor(0x1B, 0x1F, 0x27));  // lit, not bare
+    // Over an opaque background the strip repaints on its own; over a see-through one it
+    // cannot, and the key repaints the light itself.
+    auto strips = [&] { return key->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    ASSERT_EQ(strips().size(), 1);
+    EXPECT_TRUE(strips().front()->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(strips().front()->geometry(), strip);
+    key->SetAttribute("hotbkcolor", "#801B1F27");
+    EXPECT_TRUE(strips().isEmpty());
 }
 
 TEST_F(Controls, PageBindingFindsKeysAndLedsByNameOrUserDataAnyCase) {
