@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
+#include <map>
 
 #include "e2e/E2eTest.h"
 
@@ -20,9 +22,15 @@ const QString kMain;  // "" names the main window
 const QString kKeyboardEntry = QStringLiteral("device_entry_keyboard");
 constexpr int kVolumeUpCode = 0x30E900;  // media key "volume up"
 constexpr int kEscCode = 0x200029;
-constexpr int kMediaFunction = 7;  // "keyset_function_combo" item
-constexpr int kVolumeUpRow = 6;    // "keyset_media_combo" item
-constexpr int kWaveEffect = 1;     // "light_combo_modeSelect" item and the keyboard's code
+constexpr int kMediaFunction = 7;   // "keyset_function_combo" item
+constexpr int kVolumeUpRow = 6;     // "keyset_media_combo" item
+constexpr int kWaveEffect = 1;      // "light_combo_modeSelect" item and the keyboard's code
+constexpr int kReactiveEffect = 7;  // pressed keys light up and fade
+// Where a key button shows its LED: the key buttons' "lightimage" dest ('6,20,18,22') is
+// drawn over the whole button, a 24-pixel square stretched to the button's width.
+QRect LightStrip(const QRect& key) {
+    return QRect(key.left() + key.width() * 6 / 24, key.top() + 20, key.width() / 2, 2);
+}
 
 class KeyboardPage : public E2eTest {
 protected:
@@ -76,12 +84,55 @@ protected:
         }
         return bytes;
     }
+    // Key buttons' rectangles within the LED panel, as the skin places them.
+    static std::map<int, QRect> KeyRects() {
+        QFile file(QStringLiteral(TARVIX_BIN_DIR) +
+                   QStringLiteral("skin/XML/DeviceXml/keyboarddevice.xml"));
+        std::map<int, QRect> rects;
+        if (!file.open(QIODevice::ReadOnly)) return rects;
+        static const QRegularExpression key(
+            QStringLiteral(R"re(name="key_(\d+)"[^>]*pos="(\d+),(\d+),(\d+),(\d+)")re"));
+        auto it = key.globalMatch(QString::fromUtf8(file.readAll()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const int l = m.captured(2).toInt(), t = m.captured(3).toInt();
+            rects[m.captured(1).toInt()] =
+                QRect(l, t, m.captured(4).toInt() - l, m.captured(5).toInt() - t);
+        }
+        return rects;
+    }
+    QImage ShotImage(const QString& file) {
+        const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + file;
+        if (!h.Screenshot(kMain, path)) return {};
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+    // The brightest pixel's brightest channel in `rect`: a lit LED strip is bright, whatever
+    // its colour; an unlit one is as dark as the button around it.
+    static int Brightness(const QImage& image, const QRect& rect) {
+        int best = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (image.rect().contains(x, y)) {
+                    const QRgb p = image.pixel(x, y);
+                    best = std::max({best, qRed(p), qGreen(p), qBlue(p)});
+                }
+        return best;
+    }
+    // The bounding box of the pixels that differ between two pictures of the same size.
+    static QRect Changed(const QImage& a, const QImage& b) {
+        QRect box;
+        if (a.size() != b.size()) return box;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
     void Shot(const QString& file) {
         const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + file;
         ASSERT_TRUE(h.Screenshot(kMain, path));
         EXPECT_FALSE(QImage(path).isNull());
     }
-
 };
 
 TEST_F(KeyboardPage, ReassignedKeyReachesKeyboardAndProfileAndSurvivesRestart) {
@@ -239,6 +290,81 @@ TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) 
     const QImage later(QStringLiteral(TARVIX_E2E_SHOT_DIR) +
                        QStringLiteral("keyboard_page_lighting_later.png"));
     EXPECT_NE(first, later) << "the wave moves across the keys";
+}
+
+TEST_F(KeyboardPage, KeyPressedAnywhereLightsItsKeyUnderTheReactiveEffect) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kReactiveEffect));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 4));
+    // The slowest speed: a pressed key takes seconds to fade, time enough to look at it.
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_speed_slider"), 0));
+    std::vector<int> block;
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        block = DeviceSettingsBlock();
+        return block.size() >= 4 && block[1] == kReactiveEffect && block[2] == 4 && block[3] == 4;
+    })) << "the reactive effect reached the keyboard: effect "
+        << block.at(1) << " brightness " << block.at(2) << " slowness " << block.at(3);
+
+    const std::map<int, QRect> keys = KeyRects();
+    constexpr int kLeftShift = 84, kRight = 115, kKeypad6 = 78;
+    ASSERT_TRUE(keys.count(kLeftShift) && keys.count(kRight) && keys.count(kKeypad6));
+
+    // Nothing pressed: once the preview runs the effect every LED goes dark and stays so (two
+    // pictures alike, further apart than a preview step at this speed).
+    QImage idle;
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        QThread::msleep(400);
+        const QImage next = ShotImage(QStringLiteral("keyboard_reactive_idle.png"));
+        const bool settled = !next.isNull() && next == idle;
+        idle = next;
+        return settled;
+    }));
+
+    // Presses come from the X server's test keyboard, not through the program's window: any
+    // window could have had the focus.
+    ASSERT_TRUE(h.XdoTool(
+        {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Shift_L")}));
+    QImage lit;
+    QRect changed;
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] {
+            lit = ShotImage(QStringLiteral("keyboard_reactive_shift.png"));
+            changed = Changed(idle, lit);
+            return !changed.isEmpty();
+        },
+        2000))
+        << "a key pressed lights the preview";
+    // Only the pressed key's LED changed: that places the LED panel in the picture.
+    const QRect shiftStrip = LightStrip(keys.at(kLeftShift));
+    EXPECT_LE(std::abs(changed.width() - shiftStrip.width()), 2) << changed.width();
+    EXPECT_LE(std::abs(changed.height() - shiftStrip.height()), 2) << changed.height();
+    const QPoint panel = changed.center() - shiftStrip.center();
+    auto strip = [&](int key) {
+        // A pixel in from the ends, where the strip's edges are blended with the button.
+        return LightStrip(keys.at(key)).translated(panel).adjusted(1, 0, -1, 0);
+    };
+    EXPECT_LT(Brightness(idle, strip(kLeftShift)), 60);
+    EXPECT_GT(Brightness(lit, strip(kLeftShift)), 150);
+
+    // Once it has faded, an extended key: Right lights, keypad 6 (same code, plain) does not.
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return ShotImage(QStringLiteral("keyboard_reactive_faded.png")) == idle; }, 10000))
+        << "the pressed key fades back to dark";
+    ASSERT_TRUE(h.XdoTool(
+        {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Right")}));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] {
+            lit = ShotImage(QStringLiteral("keyboard_reactive_right.png"));
+            return Brightness(lit, strip(kRight)) > 150;
+        },
+        2000))
+        << "Right lights its own key";
+    EXPECT_LT(Brightness(lit, strip(kKeypad6)), 60);
+    EXPECT_LT(Brightness(lit, strip(kLeftShift)), 60);
+    EXPECT_TRUE(strip(kRight).adjusted(-2, -2, 2, 2).contains(Changed(idle, lit)))
+        << "nothing else on the page changed";
 }
 
 TEST_F(KeyboardPage, PageInChinese) {
