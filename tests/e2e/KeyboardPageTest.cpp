@@ -12,9 +12,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "e2e/E2eTest.h"
+#include "vdev/firmware/KeyboardKeyCodes.h"
 
 namespace {
 
@@ -22,10 +25,14 @@ const QString kMain;  // "" names the main window
 const QString kKeyboardEntry = QStringLiteral("device_entry_keyboard");
 constexpr int kVolumeUpCode = 0x30E900;  // media key "volume up"
 constexpr int kEscCode = 0x200029;
-constexpr int kMediaFunction = 7;   // "keyset_function_combo" item
-constexpr int kVolumeUpRow = 6;     // "keyset_media_combo" item
-constexpr int kWaveEffect = 1;      // "light_combo_modeSelect" item and the keyboard's code
-constexpr int kReactiveEffect = 7;  // pressed keys light up and fade
+constexpr int kMediaFunction = 7;     // "keyset_function_combo" item
+constexpr int kVolumeUpRow = 6;       // "keyset_media_combo" item
+constexpr int kWaveEffect = 1;        // "light_combo_modeSelect" item and the keyboard's code
+constexpr int kReactiveEffect = 7;    // pressed keys light up and fade
+constexpr int kKeyColourEffect = 19;  // every key in a colour of its own (custom colour page)
+// The key buttons' colours in the skin, by which the LED panel is found in a screenshot.
+constexpr QRgb kKeyBorder = 0xFF2B3240;
+constexpr QRgb kKeyFace = 0xFF1B1F27;
 // Where a key button shows its LED: the key buttons' "lightimage" dest ('6,20,18,22') is
 // drawn over the whole button, a 24-pixel square stretched to the button's width.
 QRect LightStrip(const QRect& key) {
@@ -126,6 +133,63 @@ protected:
             for (int x = 0; x < a.width(); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
         return box;
+    }
+
+    // Where the LED panel's top left corner is in `image`: the one place where the key
+    // buttons' borders are all where the skin puts them. (Inside, a long label may cover the
+    // face up to the border.) (-1, -1) when not found.
+    static QPoint PanelOrigin(const QImage& image, const std::map<int, QRect>& keys) {
+        auto at = [&](int x, int y) {
+            return image.rect().contains(x, y) ? image.pixel(x, y) : QRgb{0};
+        };
+        auto keyAt = [&](const QPoint& o, const QRect& k) {
+            const int midX = o.x() + k.center().x(), midY = o.y() + k.center().y();
+            return at(midX, o.y() + k.top()) == kKeyBorder &&
+                   at(midX, o.y() + k.top() + 1) == kKeyFace &&
+                   at(o.x() + k.left(), midY) == kKeyBorder &&
+                   at(o.x() + k.left() - 1, midY) != kKeyBorder;
+        };
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QPoint o(x, y);
+                bool all = true;
+                for (const auto& [key, rect] : keys) {
+                    if (!keyAt(o, rect)) {
+                        all = false;
+                        break;
+                    }
+                }
+                if (all) return o;
+            }
+        return {-1, -1};
+    }
+    // Custom colour page `page` of the emulated keyboard, one "RR GG BB" line per LED position.
+    QStringList DeviceColourPage(int page) {
+        const QString path = h.Folder() + QStringLiteral("/colourpage.txt");
+        QFile::remove(path);
+        if (!h.Vdev(QStringLiteral("colourpage keyboard %1 %2").arg(page).arg(path))) return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The custom colours of group `group` in the keyboard's profile, by LED (UI key) index.
+    QJsonArray ProfileCustomColours(int group) {
+        QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QJsonObject device = QJsonDocument::fromJson(file.readAll())
+                                           .object()
+                                           .value("Device")
+                                           .toArray()
+                                           .at(0)
+                                           .toObject();
+            const QJsonValue groups =
+                device.value("CustomLightMode").toObject().value("LightColorInfo");
+            if (groups.isArray()) return groups.toArray().at(group).toArray();
+        }
+        return {};
     }
 
     void Shot(const QString& file) {
@@ -365,6 +429,128 @@ TEST_F(KeyboardPage, KeyPressedAnywhereLightsItsKeyUnderTheReactiveEffect) {
     EXPECT_LT(Brightness(lit, strip(kLeftShift)), 60);
     EXPECT_TRUE(strip(kRight).adjusted(-2, -2, 2, 2).contains(Changed(idle, lit)))
         << "nothing else on the page changed";
+}
+
+TEST_F(KeyboardPage, KeysMarkedWithARubberBandTakeTheColourAndGoDark) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kKeyColourEffect));
+    const std::pair<const char*, const char*> typed[] = {
+        {"deng_edit_R", "250"}, {"deng_edit_G", "20"}, {"deng_edit_B", "120"}};
+    for (const auto& [edit, text] : typed)
+        ASSERT_TRUE(h.SetText(kMain, QString::fromLatin1(edit), QString::fromLatin1(text)));
+    std::vector<int> block;
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        block = DeviceSettingsBlock();
+        return block.size() >= 26 && block[1] == kKeyColourEffect && block[6] == 250 &&
+               block[7] == 20 && block[8] == 120;
+    })) << "the key colour effect and the colour reached the keyboard";
+    const int group = block[25];
+    const QStringList before = DeviceColourPage(group);
+    ASSERT_EQ(before.size(), 170);
+
+    // A drag over the LED panel, from the gap between the main block and the navigation keys
+    // down across Ins, Home, Del and End, as a user's mouse would make it.
+    const std::map<int, QRect> keys = KeyRects();
+    const QImage page = ShotImage(QStringLiteral("keyboard_custom_colours_before.png"));
+    const QPoint panel = PanelOrigin(page, keys);
+    ASSERT_GE(panel.x(), 0) << "the LED panel is in the picture";
+    const QPoint from = panel + QPoint(440, 28), to = panel + QPoint(480, 70);
+    auto coord = [](int v) { return QString::number(v); };
+    const QStringList drag = {"search",
+                              "--onlyvisible",
+                              "--classname",
+                              "tarvix",
+                              "mousemove",
+                              "--window",
+                              "%1",
+                              coord(from.x()),
+                              coord(from.y()),
+                              "mousedown",
+                              "1",
+                              "mousemove",
+                              "--window",
+                              "%1",
+                              coord(from.x() + 10),
+                              coord(from.y() + 10),
+                              "mousemove",
+                              "--window",
+                              "%1",
+                              coord(to.x()),
+                              coord(to.y()),
+                              "mouseup",
+                              "1"};
+    ASSERT_TRUE(h.XdoTool(drag));
+    const std::vector<int> marked = {35, 36, 56, 57};  // Ins, Home, Del, End
+
+    // Where the emulated keyboard's LEDs are: chained in the order of its keys.
+    std::map<int, int> ledOf;
+    const auto& emulated = EmulatedKeyboardKeys();
+    for (size_t i = 0; i < emulated.size(); ++i) ledOf[emulated[i].uiIndex] = static_cast<int>(i);
+    std::set<int> markedLeds;
+    for (int key : marked) {
+        ASSERT_TRUE(ledOf.count(key)) << key;
+        markedLeds.insert(ledOf[key]);
+    }
+    // The page changes at the marked keys' LED positions and nowhere else.
+    auto pageShows = [&](const QStringList& lines, const QString& markedColour) {
+        if (lines.size() != before.size()) return false;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i] != (markedLeds.count(i) ? markedColour : before[i])) return false;
+        return true;
+    };
+    for (int led : markedLeds) ASSERT_NE(before[led], "FA 14 78");
+    const QJsonArray profileBefore = ProfileCustomColours(group);
+
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("custom_bright_color_btn")));
+    QStringList lit;
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        lit = DeviceColourPage(group);
+        return pageShows(lit, QStringLiteral("FA 14 78"));
+    })) << "the marked keys' LEDs, and only those, take the colour:\n"
+        << lit.join(QLatin1Char('|')).toStdString();
+    const QJsonArray stored = ProfileCustomColours(group);
+    ASSERT_GE(stored.size(), 170);
+    for (int key = 0; key < 170; ++key) {
+        const QJsonObject c = stored.at(key).toObject();
+        if (std::count(marked.begin(), marked.end(), key)) {
+            EXPECT_EQ(c.value("Red").toInt(), 250) << key;
+            EXPECT_EQ(c.value("Green").toInt(), 20) << key;
+            EXPECT_EQ(c.value("Blue").toInt(), 120) << key;
+        } else {
+            EXPECT_EQ(c, profileBefore.at(key).toObject()) << key;
+        }
+    }
+    // The preview shows them too; the other keys keep the colours they had.
+    auto stripColour = [&](const QImage& image, int key) {
+        return image.pixel(LightStrip(keys.at(key)).translated(panel).center()) & 0xFFFFFF;
+    };
+    QImage shown;
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        shown = ShotImage(QStringLiteral("keyboard_custom_colours.png"));
+        return std::all_of(marked.begin(), marked.end(),
+                           [&](int key) { return stripColour(shown, key) == 0xFA1478; });
+    })) << std::hex
+        << stripColour(shown, marked[0]);
+    const QJsonObject backslash = profileBefore.at(55).toObject();
+    EXPECT_EQ(stripColour(shown, 55), static_cast<QRgb>(backslash.value("Red").toInt() << 16 |
+                                                        backslash.value("Green").toInt() << 8 |
+                                                        backslash.value("Blue").toInt()))
+        << "the \\ key keeps its colour";
+
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("custom_off_color_btn")));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        lit = DeviceColourPage(group);
+        return pageShows(lit, QStringLiteral("00 00 00"));
+    })) << "the marked keys go dark again:\n"
+        << lit.join(QLatin1Char('|')).toStdString();
+    const QJsonArray cleared = ProfileCustomColours(group);
+    for (int key : marked) {
+        const QJsonObject c = cleared.at(key).toObject();
+        EXPECT_EQ(c.value("Red").toInt() + c.value("Green").toInt() + c.value("Blue").toInt(), 0)
+            << key;
+    }
 }
 
 TEST_F(KeyboardPage, PageInChinese) {
