@@ -33,6 +33,7 @@ constexpr int kKeyColourEffect = 19;  // every key in a colour of its own (custo
 // The key buttons' colours in the skin, by which the LED panel is found in a screenshot.
 constexpr QRgb kKeyBorder = 0xFF2B3240;
 constexpr QRgb kKeyFace = 0xFF1B1F27;
+constexpr QRgb kKeyHovered = 0xFF262C38;
 // Where a key button shows its LED: the key buttons' "lightimage" dest ('6,20,18,22') is
 // drawn over the whole button, a 24-pixel square stretched to the button's width.
 QRect LightStrip(const QRect& key) {
@@ -457,31 +458,30 @@ TEST_F(KeyboardPage, KeysMarkedWithARubberBandTakeTheColourAndGoDark) {
     const QPoint panel = PanelOrigin(page, keys);
     ASSERT_GE(panel.x(), 0) << "the LED panel is in the picture";
     const QPoint from = panel + QPoint(440, 28), to = panel + QPoint(480, 70);
-    auto coord = [](int v) { return QString::number(v); };
-    const QStringList drag = {"search",
-                              "--onlyvisible",
-                              "--classname",
-                              "tarvix",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              coord(from.x()),
-                              coord(from.y()),
-                              "mousedown",
-                              "1",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              coord(from.x() + 10),
-                              coord(from.y() + 10),
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              coord(to.x()),
-                              coord(to.y()),
-                              "mouseup",
-                              "1"};
+    // Then the pointer rests on Page Down: the program handles the pointer's events in order,
+    // so once that key shows as hovered the drag has been handled too.
+    const QRect pageDown = keys.at(58);
+    const QPoint rest = panel + pageDown.center();
+    QStringList drag = {"search", "--onlyvisible", "--classname", "tarvix"};
+    auto move = [&](const QPoint& p) {
+        drag << "mousemove"
+             << "--window"
+             << "%1" << QString::number(p.x()) << QString::number(p.y());
+    };
+    move(from);
+    drag << "mousedown"
+         << "1";
+    move(from + QPoint(10, 10));
+    move(to);
+    drag << "mouseup"
+         << "1";
+    move(rest);
     ASSERT_TRUE(h.XdoTool(drag));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        const QImage now = ShotImage(QStringLiteral("keyboard_custom_colours_dragged.png"));
+        const QPoint face = panel + QPoint(pageDown.center().x(), pageDown.top() + 2);
+        return now.rect().contains(face) && now.pixel(face) == kKeyHovered;
+    })) << "the pointer's events reached the page";
     const std::vector<int> marked = {35, 36, 56, 57};  // Ins, Home, Del, End
 
     // Where the emulated keyboard's LEDs are: chained in the order of its keys.
