@@ -7,8 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "platform/sys/Trace.h"
 
@@ -20,14 +23,71 @@ constexpr int kWantedMajor = 2;
 constexpr int kWantedMinor = 2;
 constexpr int kStopTimeoutMs = 1000;
 
-// Xlib ends the process when it reads from a connection the server has closed: look at the
-// socket first, and leave the loop instead when it is at its end or broken.
+// A connection at its end or broken: the loop leaves rather than wait on it again.
 bool ConnectionAlive(int fd) {
     char byte;
     const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n > 0) return true;
     if (n == 0) return false;
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+// Xlib ends the process when a connection fails (the server goes, or throws the client out).
+// For the watcher's own connections that must only end the watching: their failures are noted
+// here and Xlib's later calls on them just fail. Every other connection keeps the handler it
+// had, which ends the process as before.
+struct WatcherDisplay {
+    Display* display;
+    bool failed;
+};
+std::mutex g_ioLock;
+std::vector<WatcherDisplay> g_watcherDisplays;
+XIOErrorHandler g_previousIoHandler = nullptr;
+
+WatcherDisplay* FindWatcherDisplay(Display* display) {  // under g_ioLock
+    for (WatcherDisplay& d : g_watcherDisplays)
+        if (d.display == display) return &d;
+    return nullptr;
+}
+
+int OnIoError(Display* display) {
+    {
+        std::lock_guard<std::mutex> lock(g_ioLock);
+        if (WatcherDisplay* d = FindWatcherDisplay(display)) {
+            d->failed = true;
+            return 0;
+        }
+    }
+    return g_previousIoHandler ? g_previousIoHandler(display) : 0;
+}
+
+void SurviveFailures(Display* display) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { g_previousIoHandler = XSetIOErrorHandler(OnIoError); });
+    XSetIOErrorExitHandler(
+        display, [](Display*, void*) {}, nullptr);
+    std::lock_guard<std::mutex> lock(g_ioLock);
+    g_watcherDisplays.push_back({display, false});
+}
+
+void MarkFailed(Display* display) {
+    std::lock_guard<std::mutex> lock(g_ioLock);
+    if (WatcherDisplay* d = FindWatcherDisplay(display)) d->failed = true;
+}
+
+bool Failed(Display* display) {
+    std::lock_guard<std::mutex> lock(g_ioLock);
+    const WatcherDisplay* d = FindWatcherDisplay(display);
+    return d && d->failed;
+}
+
+// Closes a connection that is still sound. A failed one is left as it is: Xlib's state for it
+// may wait for a reply that never comes, and closing it could hang or end the process. (That
+// happens once, when the server is gone, and costs one connection's memory.)
+void CloseWatcherDisplay(Display* display) {
+    if (!Failed(display)) XCloseDisplay(display);
+    std::lock_guard<std::mutex> lock(g_ioLock);
+    std::erase_if(g_watcherDisplays, [&](const WatcherDisplay& d) { return d.display == display; });
 }
 
 }  // namespace
@@ -44,12 +104,13 @@ bool CGlobalKeyWatcher::Start(Handler onPress) {
         Trace("key watcher: no X display");
         return false;
     }
+    SurviveFailures(display);
     int opcode = 0, firstEvent = 0, firstError = 0;
     int major = kWantedMajor, minor = kWantedMinor;
     if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError) ||
         XIQueryVersion(display, &major, &minor) != Success || major < 2) {
         Trace("key watcher: the X server has no XInput 2");
-        XCloseDisplay(display);
+        CloseWatcherDisplay(display);
         return false;
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -60,7 +121,7 @@ bool CGlobalKeyWatcher::Start(Handler onPress) {
     const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
         Trace("key watcher: no eventfd");
-        XCloseDisplay(display);
+        CloseWatcherDisplay(display);
         return false;
     }
     m_display = display;
@@ -83,8 +144,13 @@ void CGlobalKeyWatcher::Stop() {
 }
 
 void CGlobalKeyWatcher::Close() {
-    if (m_display) XCloseDisplay(m_display);
+    if (m_display) {
+        // Seen hung up by the thread, it is one Xlib has not noticed yet: closing would.
+        if (m_connectionLost) MarkFailed(m_display);
+        CloseWatcherDisplay(m_display);
+    }
     m_display = nullptr;
+    m_connectionLost = false;
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_wakeFd = -1;
     m_onPress = nullptr;
@@ -111,6 +177,10 @@ void CGlobalKeyWatcher::Watch(SyncEvent& stop) {
             }
             XFreeEventData(display, cookie);
         }
+        if (Failed(display)) {
+            Trace("key watcher: the X connection failed");
+            break;
+        }
         if (stop.IsSet()) break;
         pollfd fds[2] = {{xFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
@@ -121,6 +191,7 @@ void CGlobalKeyWatcher::Watch(SyncEvent& stop) {
         if (fds[1].revents) continue;  // the stop prompt: the loop looks at the stop event
         if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) || !ConnectionAlive(xFd)) {
             Trace("key watcher: the X connection is gone");
+            m_connectionLost = true;
             break;
         }
     }

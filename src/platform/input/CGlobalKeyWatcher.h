@@ -35,7 +35,8 @@ private:
 
     _XDisplay* m_display = nullptr;
     int m_xiOpcode = 0;
-    int m_wakeFd = -1;  // eventfd: Stop's prompt to a thread waiting in poll
+    int m_wakeFd = -1;              // eventfd: Stop's prompt to a thread waiting in poll
+    bool m_connectionLost = false;  // set by the thread before it ends
     Handler m_onPress;
     WorkerThread m_thread;
 };
