@@ -145,7 +145,8 @@ void CGlobalKeyWatcher::Stop() {
 
 void CGlobalKeyWatcher::Close() {
     if (m_display) {
-        // Seen hung up by the thread, it is one Xlib has not noticed yet: closing would.
+        // A connection the thread saw hang up has not failed for Xlib yet; closing it would
+        // make it fail there, with the outcomes CloseWatcherDisplay avoids.
         if (m_connectionLost) MarkFailed(m_display);
         CloseWatcherDisplay(m_display);
     }

@@ -24,8 +24,8 @@ public:
     // caller then falls back to the key events of its own windows. A watcher already running
     // is stopped first.
     bool Start(Handler onPress);
-    // Returns once the thread has ended and the connection is closed; the handler is not
-    // called afterwards.
+    // Returns once the thread has ended and the connection is closed (or, when the server
+    // dropped it, let go of); the handler is not called afterwards.
     void Stop();
     bool Running() const { return m_thread.Running(); }
 
