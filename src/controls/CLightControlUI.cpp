@@ -282,6 +282,7 @@ void CLightControlUI::UpdatePanels() {
     ShowChild("deng_light_layout", p.brightness);
     ShowChild("deng_speed_layout", p.speed);
     ShowChild("lightcustom_layout", p.custom);
+    ShowChild("custom_color_layout", p.keyColours);
     ShowChild("light_color_layout", p.colour || p.multicolour);
     ShowChild("light_combo_ZZCCmodeSelectLayout", p.secondMode);
     ShowChild("deng_multicolor_layout", p.multicolour);

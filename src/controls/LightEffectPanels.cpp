@@ -45,6 +45,7 @@ constexpr LightEffectPanels CustomList() {
 }
 constexpr LightEffectPanels KeyColours() {
     LightEffectPanels p = Still();
+    p.keyColours = true;
     return p;
 }
 constexpr LightEffectPanels Streamed() {

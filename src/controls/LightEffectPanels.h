@@ -14,6 +14,9 @@ struct LightEffectPanels {
     bool multicolour = true;
     LightDirectionKind direction = LightDirectionKind::None;
     bool custom = false;        // the custom effect list ("lightcustom_layout")
+    // The keyboard's own key colours: the buttons that colour or darken the keys marked on the
+    // LED panel ("custom_color_layout").
+    bool keyColours = false;
     bool secondMode = false;    // the second effect group ("light_combo_ZZCCmodeSelectLayout")
     bool effectOptions = true;  // "lighteffect_layout": everything but the effect list
 };

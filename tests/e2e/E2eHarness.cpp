@@ -270,3 +270,12 @@ bool E2eHarness::Screenshot(const QString& window, const QString& path) {
     QDBusReply<bool> reply = m_automation->call(QStringLiteral("Screenshot"), window, path);
     return reply.isValid() && reply.value();
 }
+
+bool E2eHarness::XdoTool(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(Environment());
+    xdotool.setStandardErrorFile(QProcess::nullDevice());
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
+}

@@ -45,6 +45,10 @@ public:
     QVariantMap Control(const QString& window, const QString& control);
     bool Screenshot(const QString& window, const QString& path);
 
+    // Runs xdotool on the test's X display (keys and pointer as the X server's test devices
+    // make them: they reach the program the way a user's would); true when it succeeded.
+    bool XdoTool(const QStringList& arguments);
+
     // A session bus of this test process alone, used by everything started afterwards.
     static bool StartPrivateBus();
     static void StopPrivateBus();

@@ -2,6 +2,8 @@
 // and its console commands.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -234,6 +236,38 @@ TEST(FirmwareConsole, CommandsReachTheFirmware) {
     SilentFirmware silent;
     EXPECT_TRUE(HandleFirmwareCommand(silent, {"event", "x", "0x401"}, &reply));
     EXPECT_FALSE(FirmwareCommandHelp().empty());
+}
+
+TEST(FirmwareConsole, ColourPageIsWrittenOutOneLedPositionALine) {
+    CommandSetFirmware keyboard(KeyboardModel(false));
+    // Page 1, LED positions 1 and 2 (offset 512 + 3).
+    Ask(keyboard, Frame(0x0B, 6, 515, {0x12, 0x34, 0x56, 0xFF, 0x00, 0x80}));
+    ASSERT_EQ(keyboard.ColourPages()[515], 0x12);
+    const std::string path = ::testing::TempDir() + "colourpage.txt";
+    std::remove(path.c_str());
+    std::string reply;
+
+    ASSERT_TRUE(HandleFirmwareCommand(keyboard, {"colourpage", "keyboard", "1", path}, &reply));
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 170u) << "whole positions of a 512-byte page";
+    EXPECT_EQ(lines[0], "00 00 00");
+    EXPECT_EQ(lines[1], "12 34 56");
+    EXPECT_EQ(lines[2], "FF 00 80");
+    EXPECT_EQ(lines[169], "00 00 00");
+
+    // Pages the keyboard does not have, and lines that are not numbers, write nothing.
+    std::remove(path.c_str());
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"colourpage", "keyboard", "8", path},
+          {"colourpage", "keyboard", "-1", path},
+          {"colourpage", "keyboard", "1x", path},
+          {"colourpage", "keyboard", "1"}}) {
+        EXPECT_TRUE(HandleFirmwareCommand(keyboard, words, &reply));
+        EXPECT_NE(reply.find("usage"), std::string::npos) << words[2];
+        EXPECT_FALSE(std::ifstream(path).good()) << words[2];
+    }
 }
 
 }  // namespace

@@ -176,12 +176,23 @@ TEST(LightControl, PanelsFollowTheEffect) {
         EXPECT_EQ(f.Shown("deng_speed_layout"), c.speed);
         EXPECT_EQ(f.Shown("light_color_tablayout"), c.colour);
         EXPECT_EQ(f.Shown("lightcustom_layout"), c.custom);
+        EXPECT_FALSE(f.Shown("custom_color_layout"));
         EXPECT_EQ(f.Shown("light_combo_ZZCCmodeSelectLayout"), c.second);
         EXPECT_EQ(f.Shown("deng_direction_layout"), c.direction);
         if (c.leftText) {
             EXPECT_EQ(f.wnd.Find("deng_FXL_check")->GetText(), QString(c.leftText));
         }
     }
+    // The buttons that colour the marked keys come with the keyboard's key colour effect.
+    f.control->Init({"light_wave", "light_key_colours"}, {1, 1}, 4, 4);
+    f.control->SetLightInfo(MakeRecord(1, 4, 2, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(f.Shown("custom_color_layout"));
+    EXPECT_TRUE(f.Shown("custom_bright_color_btn") && f.Shown("custom_off_color_btn"));
+    EXPECT_FALSE(f.Shown("deng_speed_layout"));
+    f.control->SetLightInfo(MakeRecord(0, 4, 2, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(f.Shown("custom_color_layout"));
+    f.control->Init(kNames, std::vector<uint8_t>(kNames.size(), 1), 4, 4);
+
     // "deng_same_mode": only with several devices, and only for effects all devices share.
     struct Same {
         bool multi;

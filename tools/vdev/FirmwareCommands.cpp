@@ -5,6 +5,7 @@
 
 #include "platform/sys/AtomicFile.h"
 #include "vdev/firmware/CommandSetFirmware.h"
+#include "vdev/firmware/ProductModel.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ bool ParseFaultOption(const std::string& word, FirmwareFault* fault) {
 
 bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::string>& words,
                            std::string* reply) {
-    static const char* const kCommands[] = {"event",    "wireless", "battery",  "fault",
-                                            "framelog", "macromem", "keytable", "settings"};
+    static const char* const kCommands[] = {"event",    "wireless", "battery",
+                                            "fault",    "framelog", "macromem",
+                                            "keytable", "settings", "colourpage"};
     if (words.empty()) return false;
     bool known = false;
     for (const char* c : kCommands) known = known || words[0] == c;
@@ -147,6 +149,32 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = WriteFileAtomically(words[2], text) ? "settings written to " + words[2]
                                                       : "cannot write " + words[2];
         }
+    } else if (command == "colourpage") {
+        // One custom colour page as the keyboard holds it: "RR GG BB" for each LED position,
+        // a line each, for tests to see which keys took which colour.
+        const std::vector<uint8_t> pages = device->ColourPages();
+        const size_t count = pages.size() / kColourPageBytes;
+        if (words.size() < 4 || count == 0 ||
+            !ParseNumber(words[2], static_cast<long>(count - 1), &v)) {
+            out = count == 0 ? "this device has no colour pages"
+                             : "usage: colourpage DEVICE PAGE FILE (PAGE 0-" +
+                                   std::to_string(count - 1) + ")";
+        } else {
+            const size_t base = static_cast<size_t>(v) * kColourPageBytes;
+            std::string text;
+            static const char kHex[] = "0123456789ABCDEF";
+            // Whole positions only: the page's last bytes hold no LED.
+            for (size_t position = 0; position < kColourPageBytes / 3; ++position) {
+                for (size_t c = 0; c < 3; ++c) {
+                    const uint8_t byte = pages[base + 3 * position + c];
+                    text += kHex[byte >> 4];
+                    text += kHex[byte & 0x0F];
+                    text += c < 2 ? ' ' : '\n';
+                }
+            }
+            out = WriteFileAtomically(words[3], text) ? "colour page written to " + words[3]
+                                                      : "cannot write " + words[3];
+        }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
         out = device->Log().SetFile(path)
@@ -167,5 +195,6 @@ std::vector<std::string> FirmwareCommandHelp() {
         "macromem DEVICE UNITS       macro memory of UNITS x 128 bytes (device info byte 6)",
         "keytable DEVICE FILE        write the key table (3 hex bytes a line) to FILE",
         "settings DEVICE FILE        write the settings memory (hex bytes, one line) to FILE",
+        "colourpage DEVICE PAGE FILE write custom colour page PAGE (RR GG BB a line) to FILE",
     };
 }

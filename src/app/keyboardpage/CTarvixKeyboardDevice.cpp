@@ -9,6 +9,7 @@
 #include "app/ControlNames.h"
 #include "app/MainMessages.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/keyboardpage/KeyPressObserver.h"
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "keyboard/AssignmentName.h"
@@ -18,6 +19,7 @@
 #include "keyboard/KeyCodeTables.h"
 #include "keyboard/KeyboardLightApply.h"
 #include "macro/MacroFiles.h"
+#include "platform/input/CGlobalKeyWatcher.h"
 #include "platform/sys/JsonFile.h"
 #include "platform/sys/Trace.h"
 #include "platform/sys/UserFolders.h"
@@ -47,6 +49,7 @@ constexpr DWORD kSelectedKeyBorder = 0xFF0099FF;
 CTarvixKeyboardDevice::CTarvixKeyboardDevice() : m_postTarget(std::make_unique<QObject>()) {}
 
 CTarvixKeyboardDevice::~CTarvixKeyboardDevice() {
+    StopKeyPresses();
     // The input threads call into the protocol: stop them before it goes.
     m_core.StopAllThreads();
 }
@@ -91,6 +94,7 @@ void CTarvixKeyboardDevice::OnConnected() {
     if (m_light) m_light->Stop();
     if (!m_protocol->OnConnected()) Trace("keyboard: the initial read failed");
     if (m_light) m_light->Start();
+    StartKeyPresses();
 }
 
 void CTarvixKeyboardDevice::OnDeviceSync() {

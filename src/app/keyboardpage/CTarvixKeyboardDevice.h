@@ -17,6 +17,8 @@ class CKeySetControlUI;
 class CLightControlUI;
 class CKeyboardLightThread;
 class CKeyboardCustomColours;
+class CGlobalKeyWatcher;
+class KeyPressObserver;
 
 class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage {
 public:
@@ -78,6 +80,10 @@ private:
     bool HandleItemSelect(const QString& name);
     bool HandleLightNotify(TNotifyUI& msg, const QString& name);
     void InitLightControl();
+    // Key presses to the light thread's reactive effects, from the light thread's start until
+    // the page goes (KeyboardPageKeyPresses.cpp).
+    void StartKeyPresses();
+    void StopKeyPresses();
     void ShowLight();
     void SelectFunctionTab(int tab);
     void ShowMessage(const QString& textKey, int argument);
@@ -93,6 +99,9 @@ private:
     // Created once the counts are known (InitPage); the thread stops before the protocol goes.
     std::unique_ptr<CKeyboardLightThread> m_light;
     std::unique_ptr<CKeyboardCustomColours> m_customColours;
+    // After m_light: they call into it, so they go first.
+    std::unique_ptr<CGlobalKeyWatcher> m_keyWatcher;
+    std::unique_ptr<KeyPressObserver> m_localKeys;
     int m_selectedKey = -1;
     DWORD m_selectedKeyBorder = 0;
     // Lives on the interface thread; work posted to it is dropped once the page goes.

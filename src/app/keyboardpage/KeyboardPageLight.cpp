@@ -57,6 +57,9 @@ void CTarvixKeyboardDevice::InitLightControl() {
     ReadBuiltinLightModes(ReadJsonFile(DefaultDataFolder() + kDefaultLightFileName),
                           kKeyboardLightKind, lists);
     if (lists.effectNames.empty()) Trace("keyboard: no light effects in the default light file");
+    // Without the codes an effect chosen on the page would never reach the keyboard: the
+    // settings block keeps the keyboard's own effect for indices the table lacks.
+    if (!lists.effectCodes.empty()) m_protocol->SetEffectCodes(lists.effectCodes);
     m_pLight->SetDeviceType(DeviceType());
     m_pLight->Init(lists.effectNames, lists.effectVisible, kBrightnessMax, kSpeedMax);
 }

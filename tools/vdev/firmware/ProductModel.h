@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The program addresses custom colour page g at g x kColourPageBytes.
+constexpr size_t kColourPageBytes = 512;
+
 struct ProductModel {
     std::string name;
     // Reached through the wireless receiver: answers the online query and goes silent (0xAA
@@ -25,8 +28,10 @@ struct ProductModel {
     // keeps these apart from the assignments 0x09 writes, so a host that reassigns keys still
     // finds every key again on its next connection.
     std::vector<uint8_t> keyIdentity;
-    std::vector<uint8_t> ledTable;     // 1 byte per key position (0x1B)
-    std::vector<uint8_t> colourPages;  // 0x0A/0x0B
+    std::vector<uint8_t> ledTable;  // 1 byte per key position (0x1B)
+    // 0x0A/0x0B: custom colour pages of kColourPageBytes each, 3 bytes (red, green, blue) per
+    // LED position.
+    std::vector<uint8_t> colourPages;
     std::vector<uint8_t> macroMemory;  // 0x15
     std::vector<uint8_t> fixedChunks;  // 0x17
     std::vector<uint8_t> ledStream;    // 0x12

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t kTableBytes = 512;
-constexpr size_t kPageBytes = 512;
 
 void Put16(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value);
@@ -68,7 +67,7 @@ ProductModel KeyboardModel(bool receiver) {
     m.settings.assign(256, 0);
     PutLightDefaults(m.settings.data());
     m.settings[22] = 3;  // polling-rate index
-    m.colourPages.assign(8 * kPageBytes, 0);
+    m.colourPages.assign(8 * kColourPageBytes, 0);
     m.macroMemory.assign(size_t{m.deviceInfo[6]} * 128, 0);
     m.fixedChunks.assign(1024, 0);
     m.ledStream.assign(kTableBytes, 0);
@@ -120,7 +119,7 @@ ProductModel MouseModel(bool receiver) {
             stage[8] = 0xFF;
         }
     }
-    m.colourPages.assign(2 * kPageBytes, 0);
+    m.colourPages.assign(2 * kColourPageBytes, 0);
     m.macroMemory.assign(size_t{m.deviceInfo[6]} * 128, 0);
     m.fixedChunks.assign(2048, 0);
     m.ledStream.assign(kTableBytes, 0);
@@ -137,7 +136,7 @@ ProductModel MousepadModel() {
     m.deviceInfo[1] = 0x01;
     m.settings.assign(256, 0);
     PutLightDefaults(m.settings.data());
-    m.colourPages.assign(2 * kPageBytes, 0);
+    m.colourPages.assign(2 * kColourPageBytes, 0);
     m.ledStream.assign(kTableBytes, 0);
     m.shortSpace = PowerSpace(false);
     m.profileStride = 29;
