@@ -229,20 +229,22 @@ void CLightControlUI::SetMultiDevice(bool on) {
     UpdatePanels();
 }
 
-void CLightControlUI::SetColour(uint8_t red, uint8_t green, uint8_t blue) {
+void CLightControlUI::SetColour(uint8_t red, uint8_t green, uint8_t blue, bool movePalette) {
     FindChildren();
     const uint8_t rgb[3] = {red, green, blue};
     for (size_t i = 0; i < m_edits.size(); ++i) {
         if (m_edits[i]) m_edits[i]->SetText(QString::number(rgb[i]));
     }
-    ShowPreview();
+    ShowPreview(movePalette);
 }
 
-void CLightControlUI::ShowPreview() {
-    if (!m_preview) return;
+void CLightControlUI::ShowPreview(bool movePalette) {
     const DWORD colour = 0xFF000000u | static_cast<DWORD>(EditValue(m_edits[0])) << 16 |
                          static_cast<DWORD>(EditValue(m_edits[1])) << 8 | EditValue(m_edits[2]);
-    m_preview->SetBkColor(colour);
+    if (m_preview) m_preview->SetBkColor(colour);
+    // The palette shows a colour that came from elsewhere (typed, a preset, a profile), but is
+    // not moved while it is the one choosing: its own position says more than the rounded RGB.
+    if (movePalette && m_palette) m_palette->SetSelectColor(colour);
 }
 
 int CLightControlUI::SelectedEffect() const {
@@ -316,7 +318,7 @@ bool CLightControlUI::HandleNotify(TNotifyUI& msg) {
     } else if (name == QLatin1String("deng_Color_Pallet") && msg.sType == UINOTIFY_COLORCHANGED) {
         const DWORD c = m_palette ? m_palette->GetSelectColor() : static_cast<DWORD>(msg.wParam);
         SetColour(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                  static_cast<uint8_t>(c));
+                  static_cast<uint8_t>(c), false);
     } else if (name.startsWith(QLatin1String(kPresetPrefix)) &&
                msg.sType == UINOTIFY_SELECTCHANGED) {
         const DWORD c = sender->GetBkColor();
@@ -325,7 +327,7 @@ bool CLightControlUI::HandleNotify(TNotifyUI& msg) {
     } else if (msg.sType == UINOTIFY_TEXTCHANGED &&
                (name == QLatin1String(kEditNames[0]) || name == QLatin1String(kEditNames[1]) ||
                 name == QLatin1String(kEditNames[2]))) {
-        ShowPreview();
+        ShowPreview(true);
     } else if ((name == QLatin1String("deng_FXL_check") ||
                 name == QLatin1String("deng_FXR_check")) &&
                msg.sType == UINOTIFY_SELECTCHANGED) {

@@ -61,8 +61,9 @@ public:
     void SetMultiDevice(bool on);
     bool IsMultiDevice() const { return m_multiDevice; }
 
-    // Colour shown in the edits and the preview (no notification).
-    void SetColour(uint8_t red, uint8_t green, uint8_t blue);
+    // Colour shown in the edits, the preview and (unless it chose the colour) the palette; no
+    // notification.
+    void SetColour(uint8_t red, uint8_t green, uint8_t blue, bool movePalette = true);
     // Applies what a child's notification means to the other children: effect -> panels,
     // palette or preset -> edits and preview, typed colour -> preview, direction. True when it
     // was one of this control's children.
@@ -78,7 +79,7 @@ private:
     void ShowChild(const char* name, bool visible);
     int SelectedEffect() const;
     uint8_t EditValue(CEditUI* edit) const;
-    void ShowPreview();
+    void ShowPreview(bool movePalette);
     void ShowDirection();
 
     bool m_found = false;

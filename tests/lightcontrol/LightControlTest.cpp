@@ -12,6 +12,7 @@
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
+#include "ui/UIUtils.h"
 #include "ui/COptionUI.h"
 #include "ui/UiTestSupport.h"
 
@@ -231,6 +232,12 @@ TEST(LightControl, UserColourReachesTheRecordBeforeThePageReadsIt) {
     // Typed values past 255 are the brightest value, not a wrapped one.
     static_cast<CEditUI*>(f.wnd.Find("deng_edit_G"))->SetTextByUser("300");
     EXPECT_EQ(got[6], 255);
+    // A preset or typed colour moves the palette to it: it never shows a stale colour.
+    auto* palette = static_cast<CColorPaletteUI*>(f.wnd.Find("deng_Color_Pallet"));
+    const QColor shown = UIUtils::ToQColor(palette->GetSelectColor());
+    EXPECT_NEAR(shown.red(), got[5], 3);
+    EXPECT_NEAR(shown.green(), 255, 3);
+    EXPECT_NEAR(shown.blue(), got[7], 3);
 }
 
 TEST(LightControl, TwoPagesInOneWindowKeepTheirOwnChoices) {
