@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -185,7 +191,19 @@ TEST(VhidSidecar, BrokenSidecarsInTheDirectoryAreSkipped) {
         << R"({"vendor_id":1,"product_id":2,"interface":0,"version":1,"report_descriptor":"05010906a101c0"})";
     std::ofstream(dir / "hostile.json")
         << R"({"vendor_id":1,"product_id":2,"interface":0,"version":1,"report_descriptor":"a1a1a1a1"})";
+    // A FIFO where the sidecar should be, beside a real socket: opening it to read would wait
+    // for a writer forever, and discovery with it.
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "fifo.sock";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
     CHidInterface scanner;
     ASSERT_TRUE(scanner.ScanStart());
     EXPECT_EQ(scanner.ScanNext(), nullptr);
+    ::close(listener);
 }
