@@ -53,39 +53,45 @@ protected:
                Prop(QStringLiteral("key_0"), "visible").toBool() &&
                Prop(QStringLiteral("device_key_light"), "userdata").toString() == "mapped";
     }
+    // What an emulator console command wrote to a file of the test's folder (the command gets
+    // the file's path as its last word), as text; empty when it failed.
+    QString VdevDump(const QString& command, const QString& file) {
+        const QString path = h.Folder() + QLatin1Char('/') + file;
+        QFile::remove(path);
+        if (!h.Vdev(command + QLatin1Char(' ') + path)) return {};
+        QFile dump(path);
+        if (!dump.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLatin1(dump.readAll());
+    }
     // The emulated keyboard's key table, one "TT P1 P2" line per key position.
     QStringList DeviceKeyTable() {
-        const QString path = h.Folder() + QStringLiteral("/keytable.txt");
-        QFile::remove(path);
-        if (!h.Vdev(QStringLiteral("keytable keyboard ") + path)) return {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return VdevDump(QStringLiteral("keytable keyboard"), QStringLiteral("keytable.txt"))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // The "Assignment" of UI key `key` in the keyboard's profile file(s), -1 when none says.
-    int ProfileAssignment(int key) {
+    // The device object of the keyboard's profile file (the first that has one).
+    QJsonObject ProfileDevice() {
         QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly)) continue;
-            const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-            const QJsonArray keys =
-                root.value("Device").toArray().at(0).toObject().value("KeyList").toArray();
-            if (key < keys.size()) return keys.at(key).toObject().value("Assignment").toInt(-1);
+            const QJsonValue device =
+                QJsonDocument::fromJson(file.readAll()).object().value("Device").toArray().at(0);
+            if (device.isObject()) return device.toObject();
         }
-        return -1;
+        return {};
+    }
+    // The "Assignment" of UI key `key` in the keyboard's profile, -1 when none says.
+    int ProfileAssignment(int key) {
+        const QJsonArray keys = ProfileDevice().value("KeyList").toArray();
+        return key < keys.size() ? keys.at(key).toObject().value("Assignment").toInt(-1) : -1;
     }
     // The first settings block the emulated keyboard holds, empty when it cannot be read.
     std::vector<int> DeviceSettingsBlock() {
-        const QString path = h.Folder() + QStringLiteral("/settings.txt");
-        QFile::remove(path);
-        if (!h.Vdev(QStringLiteral("settings keyboard ") + path)) return {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
         std::vector<int> bytes;
         for (const QString& word :
-             QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+             VdevDump(QStringLiteral("settings keyboard"), QStringLiteral("settings.txt"))
+                 .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             bool ok = false;
             bytes.push_back(word.trimmed().toInt(&ok, 16));
             if (!ok) return {};
@@ -166,37 +172,28 @@ protected:
     }
     // Custom colour page `page` of the emulated keyboard, one "RR GG BB" line per LED position.
     QStringList DeviceColourPage(int page) {
-        const QString path = h.Folder() + QStringLiteral("/colourpage.txt");
-        QFile::remove(path);
-        if (!h.Vdev(QStringLiteral("colourpage keyboard %1 %2").arg(page).arg(path))) return {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return VdevDump(QStringLiteral("colourpage keyboard %1").arg(page),
+                        QStringLiteral("colourpage.txt"))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The custom colours of group `group` in the keyboard's profile, by LED (UI key) index.
     QJsonArray ProfileCustomColours(int group) {
-        QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QJsonObject device = QJsonDocument::fromJson(file.readAll())
-                                           .object()
-                                           .value("Device")
-                                           .toArray()
-                                           .at(0)
-                                           .toObject();
-            const QJsonValue groups =
-                device.value("CustomLightMode").toObject().value("LightColorInfo");
-            if (groups.isArray()) return groups.toArray().at(group).toArray();
-        }
-        return {};
+        const QJsonValue groups =
+            ProfileDevice().value("CustomLightMode").toObject().value("LightColorInfo");
+        return groups.toArray().at(group).toArray();
     }
 
     void Shot(const QString& file) {
         const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + file;
         ASSERT_TRUE(h.Screenshot(kMain, path));
         EXPECT_FALSE(QImage(path).isNull());
+    }
+    // The keyboard plugged in, its page's lighting tab open and `effect` chosen.
+    void OpenLighting(int effect) {
+        ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+        ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+        ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+        ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), effect));
     }
     // Two pictures of the page a moment apart ("<name>.png", "<name>_later.png"): whether the
     // preview moved between them. The first waits for a restarted preview's first frames.
@@ -209,7 +206,6 @@ protected:
         return QImage(dir + name + QStringLiteral(".png")) !=
                QImage(dir + name + QStringLiteral("_later.png"));
     }
-
 };
 
 TEST_F(KeyboardPage, ReassignedKeyReachesKeyboardAndProfileAndSurvivesRestart) {
@@ -324,13 +320,9 @@ TEST_F(KeyboardPage, RefusedKeyTableIsReportedAndNotStored) {
 }
 
 TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) {
-    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
-    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
-    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    ASSERT_NO_FATAL_FAILURE(OpenLighting(kWaveEffect));
     ASSERT_TRUE(Prop(QStringLiteral("LightControlItem"), "visible").toBool())
         << "the lighting tab shows the light control";
-
-    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kWaveEffect));
     ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 2));
     ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_speed_slider"), 3));
     // One colour rather than the rainbow, so the typed colour is the one shown.
@@ -361,10 +353,7 @@ TEST_F(KeyboardPage, LightChangesOnThePageReachTheKeyboardAndAnimateThePreview) 
 }
 
 TEST_F(KeyboardPage, PreviewRestsWhileHiddenAndMovesAgainWhenShown) {
-    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
-    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
-    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
-    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kWaveEffect));
+    ASSERT_NO_FATAL_FAILURE(OpenLighting(kWaveEffect));
     // Hidden to the tray the preview rests; brought back, it must move again.
     ASSERT_TRUE(h.Click(kMain, QStringLiteral("nodevice_ok_btn")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return !MainShown(); }));
@@ -376,10 +365,7 @@ TEST_F(KeyboardPage, PreviewRestsWhileHiddenAndMovesAgainWhenShown) {
 }
 
 TEST_F(KeyboardPage, KeyPressedAnywhereLightsItsKeyUnderTheReactiveEffect) {
-    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
-    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
-    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
-    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kReactiveEffect));
+    ASSERT_NO_FATAL_FAILURE(OpenLighting(kReactiveEffect));
     ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 4));
     // The slowest speed: a pressed key takes seconds to fade, time enough to look at it.
     ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_speed_slider"), 0));
@@ -451,10 +437,7 @@ TEST_F(KeyboardPage, KeyPressedAnywhereLightsItsKeyUnderTheReactiveEffect) {
 }
 
 TEST_F(KeyboardPage, KeysMarkedWithARubberBandTakeTheColourAndGoDark) {
-    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
-    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
-    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
-    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), kKeyColourEffect));
+    ASSERT_NO_FATAL_FAILURE(OpenLighting(kKeyColourEffect));
     const std::pair<const char*, const char*> typed[] = {
         {"deng_edit_R", "250"}, {"deng_edit_G", "20"}, {"deng_edit_B", "120"}};
     for (const auto& [edit, text] : typed)
@@ -521,13 +504,18 @@ TEST_F(KeyboardPage, KeysMarkedWithARubberBandTakeTheColourAndGoDark) {
     for (int led : markedLeds) ASSERT_NE(before[led], "FA 14 78");
     const QJsonArray profileBefore = ProfileCustomColours(group);
 
+    // Waits for the keyboard's page to show `colour` at the marked keys' LEDs and only there.
+    auto pageTakes = [&](const QString& colour) {
+        QStringList lines;
+        const bool taken = E2eHarness::WaitFor([&] {
+            lines = DeviceColourPage(group);
+            return pageShows(lines, colour);
+        });
+        EXPECT_TRUE(taken) << colour.toStdString() << ":\n"
+                           << lines.join(QLatin1Char('|')).toStdString();
+    };
     ASSERT_TRUE(h.Click(kMain, QStringLiteral("custom_bright_color_btn")));
-    QStringList lit;
-    EXPECT_TRUE(E2eHarness::WaitFor([&] {
-        lit = DeviceColourPage(group);
-        return pageShows(lit, QStringLiteral("FA 14 78"));
-    })) << "the marked keys' LEDs, and only those, take the colour:\n"
-        << lit.join(QLatin1Char('|')).toStdString();
+    pageTakes(QStringLiteral("FA 14 78"));
     const QJsonArray stored = ProfileCustomColours(group);
     ASSERT_GE(stored.size(), 170);
     for (int key = 0; key < 170; ++key) {
@@ -557,12 +545,9 @@ TEST_F(KeyboardPage, KeysMarkedWithARubberBandTakeTheColourAndGoDark) {
                                                         backslash.value("Blue").toInt()))
         << "the \\ key keeps its colour";
 
+    // The marked keys go dark again.
     ASSERT_TRUE(h.Click(kMain, QStringLiteral("custom_off_color_btn")));
-    EXPECT_TRUE(E2eHarness::WaitFor([&] {
-        lit = DeviceColourPage(group);
-        return pageShows(lit, QStringLiteral("00 00 00"));
-    })) << "the marked keys go dark again:\n"
-        << lit.join(QLatin1Char('|')).toStdString();
+    pageTakes(QStringLiteral("00 00 00"));
     const QJsonArray cleared = ProfileCustomColours(group);
     for (int key : marked) {
         const QJsonObject c = cleared.at(key).toObject();

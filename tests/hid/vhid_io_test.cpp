@@ -45,7 +45,8 @@ protected:
     }
     // Connections are accepted on the server's thread: wait until it has them all.
     void WaitForConnections(size_t n) {
-        for (int i = 0; i < 200 && server->ConnectionCount() < n; ++i) std::this_thread::sleep_for(1ms);
+        for (int i = 0; i < 200 && server->ConnectionCount() < n; ++i)
+            std::this_thread::sleep_for(1ms);
     }
 
     TempDir dir;
@@ -162,18 +163,21 @@ TEST(VhidSidecar, RejectsMissingAndMistypedMembers) {
         return s;
     };
     const std::vector<std::string> bad = {
-        "", "[]", "{", "null",
-        std::string(5000, '['),                                  // nesting the reader throws on
-        with("12815", "18446744073709551615"),                   // beyond any integer we take
-        with(R"("vendor_id":12815,)", ""),                       // missing
-        with("12815", R"("12815")"),                             // text instead of number
-        with("12815", "70000"),                                  // out of range
+        "",
+        "[]",
+        "{",
+        "null",
+        std::string(5000, '['),                 // nesting the reader throws on
+        with("12815", "18446744073709551615"),  // beyond any integer we take
+        with(R"("vendor_id":12815,)", ""),      // missing
+        with("12815", R"("12815")"),            // text instead of number
+        with("12815", "70000"),                 // out of range
         with("259", "-1"),
         with("\"interface\":1", "\"interface\":256"),
         with("\"interface\":1", "\"interface\":1.5"),
-        with("05010906a101c0", "05010906a101c"),                 // odd length
-        with("05010906a101c0", "0501zz06a101c0"),                // not hex
-        with("05010906a101c0", ""),                              // empty descriptor
+        with("05010906a101c0", "05010906a101c"),   // odd length
+        with("05010906a101c0", "0501zz06a101c0"),  // not hex
+        with("05010906a101c0", ""),                // empty descriptor
         with(R"("manufacturer":"")", R"("manufacturer":7)"),
         with(R"("report_descriptor":"05010906a101c0")", R"("report_descriptor":[5,1])"),
     };

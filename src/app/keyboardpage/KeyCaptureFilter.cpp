@@ -11,11 +11,7 @@ bool KeyCaptureFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyPress && !key->isAutoRepeat() && m_handler) {
-        // The native scan code is the XKB key code (X11 and Wayland alike); a platform that
-        // reports none only has the press swallowed.
-        if (const auto scan = ScanCodeOfXKey(key->nativeScanCode())) m_handler(*scan);
-    }
+    // Releases are swallowed too; a key without a scan code only has its press swallowed.
+    if (type == QEvent::KeyPress) ReportPress(*static_cast<QKeyEvent*>(event));
     return true;
 }
