@@ -1,5 +1,6 @@
 #include "controls/CDeviceKeyButtonUI.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -66,8 +67,7 @@ bool CDeviceKeyButtonUI::BackgroundOpaqueUnder(const QRect& area) {
     m_rcItem = GetPos();
     return opaque(m_dwBackColor) && (m_dwBackColor2 == 0 || opaque(m_dwBackColor2)) &&
            stateOpaque(m_dwHotBkColor) && stateOpaque(m_dwPushedBkColor) &&
-           stateOpaque(m_dwDisabledBkColor) &&
-           IsInsideOutline(area.translated(m_rcItem.topLeft()));
+           stateOpaque(m_dwDisabledBkColor) && IsInsideOutline(area.translated(m_rcItem.topLeft()));
 }
 
 void CDeviceKeyButtonUI::PlaceLightStrip() {
@@ -122,6 +122,19 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& p) {
     }
     if (m_nKeyUnsetHidden == 0 && !m_sKeyUnsetImage.isEmpty()) DrawImage(p, m_sKeyUnsetImage);
     if (m_nKeySetHidden == 0 && !m_sKeySetImage.isEmpty()) DrawImage(p, m_sKeySetImage);
+}
+
+void CDeviceKeyButtonUI::PaintText(QPainter& p) {
+    const QRect rc = TextRect();
+    const QString text = GetText();
+    if (text.isEmpty() || TextLineMisses(rc, text)) return;
+    QFont font = m_pManager ? m_pManager->GetFont(m_iFont) : QFont();
+    // Keys are small and some legends long ("PrtSc", "ScrLk"): one wider than its key is set a
+    // little smaller rather than cut at both ends.
+    const int least = qMax(1, Scale(kLeastLegendPixels));
+    while (font.pixelSize() > least && QFontMetrics(font).horizontalAdvance(text) > rc.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    CRenderEngine::DrawText(p, font, rc, text, CurrentTextColor(), m_uTextStyle);
 }
 
 void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value) {

@@ -25,6 +25,7 @@ public:
 
     void DoEvent(TEventUI& event) override;
     void PaintStatusImage(QPainter& p) override;
+    void PaintText(QPainter& p) override;
     void SetAttribute(const QString& name, const QString& value) override;
 
     // Paints the part `area` of the key into a painter of a child widget at `offset` (the
@@ -35,6 +36,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The smallest size a legend is shrunk to, in unscaled pixels.
+    static constexpr int kLeastLegendPixels = 7;
     // The light strip child: placed over the light image's destination while the key's
     // background under it is opaque, removed otherwise.
     void PlaceLightStrip();

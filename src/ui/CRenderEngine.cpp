@@ -81,7 +81,12 @@ void CRenderEngine::DrawLine(QPainter& p, const QPoint& from, const QPoint& to, 
 void CRenderEngine::DrawText(QPainter& p, CPaintManagerUI* pm, const QRect& rc, const QString& text,
                              DWORD color, int font, UINT style) {
     if (text.isEmpty() || rc.isEmpty()) return;
-    const QFont f = pm ? pm->GetFont(font) : QFont();
+    DrawText(p, pm ? pm->GetFont(font) : QFont(), rc, text, color, style);
+}
+
+void CRenderEngine::DrawText(QPainter& p, const QFont& f, const QRect& rc, const QString& text,
+                             DWORD color, UINT style) {
+    if (text.isEmpty() || rc.isEmpty()) return;
     p.save();
     p.setFont(f);
     p.setPen(UIUtils::ToQColor(color ? color : 0xFFFFFFFF));

@@ -25,6 +25,9 @@ public:
     static void DrawLine(QPainter& p, const QPoint& from, const QPoint& to, int size, DWORD color);
     static void DrawText(QPainter& p, CPaintManagerUI* pm, const QRect& rc, const QString& text,
                          DWORD color, int font, UINT style);
+    // The same in a font of the caller's.
+    static void DrawText(QPainter& p, const QFont& font, const QRect& rc, const QString& text,
+                         DWORD color, UINT style);
     static QSize MeasureText(CPaintManagerUI* pm, const QString& text, int font, int width = -1);
 
     // Loads the image of a draw info through the cache; null when it cannot be read.

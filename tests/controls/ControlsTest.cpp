@@ -128,6 +128,26 @@ TEST_F(Controls, LightChangeRepaintsOnlyTheStripAndMatchesAFullPaint) {
     EXPECT_TRUE(strips().isEmpty());
 }
 
+TEST_F(Controls, KeyLegendWiderThanItsKeyIsSetSmallerNotCut) {
+    TestWnd wnd(R"(<Window size="100,60"><Font id="5" name="Noto Sans" size="9"/>
+        <HorizontalLayout><DeviceKeyButton name="key_2" width="24" height="24" text="PrtScr"
+            font="5" bkcolor="#FF000000" textcolor="#FFFFFFFF" align="center"
+            textpadding="1,0,1,0"/></HorizontalLayout></Window>)");
+    ASSERT_TRUE(wnd.Open());
+    auto* key = wnd.Find("key_2");
+    ASSERT_NE(key, nullptr);
+    QImage img(key->GetPos().size(), QImage::Format_ARGB32_Premultiplied);
+    key->render(&img);
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qRed(img.pixel(x, y)) > 100) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0) << "the legend is drawn";
+    // Cut legends run into the text area's edges (1 and 22 here); a fitted one stays clear.
+    EXPECT_GT(left, 1) << "its first letter whole";
+    EXPECT_LT(right, img.width() - 2) << "its last letter whole";
+}
+
 TEST_F(Controls, PageBindingFindsKeysAndLedsByNameOrUserDataAnyCase) {
     auto wnd = Open(R"(<VerticalLayout name="page"><SelectPanel name="panel">
         <DeviceKeyButton name="KEY_2" userdata="light_1"/>
