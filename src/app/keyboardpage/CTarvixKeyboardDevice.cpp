@@ -94,7 +94,6 @@ void CTarvixKeyboardDevice::OnConnected() {
     if (m_light) m_light->Stop();
     if (!m_protocol->OnConnected()) Trace("keyboard: the initial read failed");
     if (m_light) m_light->Start();
-    StartKeyPresses();
 }
 
 void CTarvixKeyboardDevice::OnDeviceSync() {

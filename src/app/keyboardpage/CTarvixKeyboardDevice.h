@@ -80,8 +80,10 @@ private:
     bool HandleItemSelect(const QString& name);
     bool HandleLightNotify(TNotifyUI& msg, const QString& name);
     void InitLightControl();
-    // Key presses to the light thread's reactive effects, from the light thread's start until
-    // the page goes (KeyboardPageKeyPresses.cpp).
+    // Key presses to the light thread's reactive effects (KeyboardPageKeyPresses.cpp): watched
+    // only while such an effect is chosen and its preview can be seen, as nothing else needs
+    // them.
+    void FollowKeyPresses(bool wanted);
     void StartKeyPresses();
     void StopKeyPresses();
     void ShowLight();

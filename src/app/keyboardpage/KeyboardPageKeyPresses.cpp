@@ -1,6 +1,7 @@
 // Key presses drive the reactive lighting effects on the page's preview, as they drive them on
 // the keyboard itself: the display-wide watcher while an X server is reachable, else the key
-// events of this program's own windows.
+// events of this program's own windows. Nobody's typing is looked at unless a reactive effect
+// is chosen and its preview is on screen.
 #include <QCoreApplication>
 
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
@@ -9,6 +10,14 @@
 #include "keyboard/UiKeyOfScanCode.h"
 #include "platform/input/CGlobalKeyWatcher.h"
 #include "platform/sys/Trace.h"
+
+void CTarvixKeyboardDevice::FollowKeyPresses(bool wanted) {
+    const bool following = m_keyWatcher || m_localKeys;
+    if (wanted && !following)
+        StartKeyPresses();
+    else if (!wanted && following)
+        StopKeyPresses();
+}
 
 void CTarvixKeyboardDevice::StartKeyPresses() {
     if (!m_light || m_keyWatcher || m_localKeys) return;

@@ -10,6 +10,7 @@
 #include "keyboard/CKeyboardCustomColours.h"
 #include "keyboard/CKeyboardLightThread.h"
 #include "keyboard/KeyboardLightApply.h"
+#include "keyboard/light/KeyboardEffectStyles.h"
 #include "platform/sys/JsonFile.h"
 #include "platform/sys/Trace.h"
 #include "platform/sys/UserFolders.h"
@@ -84,6 +85,11 @@ void CTarvixKeyboardDevice::PaintPreview() {
 
 void CTarvixKeyboardDevice::SetPreviewShown(bool shown) {
     if (m_light) m_light->SetPreviewShown(shown);
+    if (!m_protocol) return;
+    const KeyboardEffectStyle style = KeyboardStyleOf(m_protocol->CurrentLight().mode);
+    FollowKeyPresses(shown && (style == KeyboardEffectStyle::ReactiveKey ||
+                               style == KeyboardEffectStyle::Ripple ||
+                               style == KeyboardEffectStyle::ReactiveCross));
 }
 
 void CTarvixKeyboardDevice::ApplyLight() {
