@@ -173,8 +173,10 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
         case kTimerPreview: {
             // The LED buttons repaint themselves when their colour changes. While nobody can
             // see them the device may rest its preview, and the timer only looks in now and
-            // then for the page coming back.
-            const bool shown = IsDeviceSelected() && m_pDevice->IsPageOnScreen();
+            // then for the page coming back. A device gone (its channel closed) has nothing to
+            // show: its last tick lets what only the preview needs stop.
+            const bool shown =
+                channel.IsOpen() && IsDeviceSelected() && m_pDevice->IsPageOnScreen();
             m_pDevice->SetPreviewShown(shown);
             m_pDevice->PaintPreview();
             if (!channel.IsOpen() || !m_pDevice->HasPreview()) return;
