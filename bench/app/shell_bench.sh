@@ -2,7 +2,8 @@
 # Measures the real program: time from start to a shown main window, resident memory once four
 # virtual devices are attached, CPU over 20 s with the keyboard page shown and animating, and
 # idle CPU over 20 s with the window hidden.
-# Usage: bench/app/shell_bench.sh [BIN_DIR] (default build/bin). Needs Xvfb, dbus-daemon, gdbus.
+# Usage: [EFFECT=N [SPEED=0-4]] bench/app/shell_bench.sh [BIN_DIR] (default build/bin).
+# Needs Xvfb, dbus-daemon, gdbus.
 # It measures only; nothing here passes or fails on a figure.
 set -euo pipefail
 bin=$(cd "${1:-$(dirname "$0")/../../build/bin}" && pwd)
@@ -72,8 +73,14 @@ done
 rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$tarvix/status")
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-# The keyboard page shown, its preview animating (the default profile's effect moves).
+# The keyboard page shown, its preview animating (the default profile's effect moves, or the
+# effect EFFECT at speed SPEED, 0-4, chosen on the lighting tab as a user would).
 call Click '""' '"device_entry_keyboard"' >/dev/null
+if [ -n "${EFFECT:-}" ]; then
+  call Click '""' '"deng_Op_tab"' >/dev/null
+  call Select '""' '"light_combo_modeSelect"' "$EFFECT" >/dev/null
+  call SetValue '""' '"deng_speed_slider"' "${SPEED:-4}" >/dev/null
+fi
 sleep 2
 v0=$(ticks "$tarvix")
 sleep "$idle_seconds"

@@ -54,10 +54,14 @@ void CDeviceKeyButtonUI::SetLight(DWORD color, int level, bool on) {
 }
 
 void CDeviceKeyButtonUI::PaintPart(QPainter& p, const QPoint& offset, const QRect& area) {
-    m_rcItem = GetPos();
-    const QPoint origin = m_rcItem.topLeft() + offset;
-    p.translate(-origin);
-    DoPaint(p, area.translated(origin));
+    // Painting needs the key's size, not where it sits in the window: paint in the key's own
+    // coordinates and spare the walk up the widget tree that finding its place takes (a
+    // preview repaints a hundred strips many times a second). Events keep their rectangle.
+    const QRect kept = m_rcItem;
+    m_rcItem = rect();
+    p.translate(-offset);
+    DoPaint(p, area.translated(offset));
+    m_rcItem = kept;
 }
 
 bool CDeviceKeyButtonUI::BackgroundOpaqueUnder(const QRect& area) {
