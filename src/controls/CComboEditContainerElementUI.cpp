@@ -57,14 +57,10 @@ void CComboEditContainerElementUI::DoEvent(TEventUI& event) {
         case UIEVENT_MOUSEMOVE:
             return;
         case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
+            if (IsEnabled()) SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            SetHot(false);
             return;
         case UIEVENT_TIMER:
             if (m_pManager)

@@ -3,18 +3,13 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
 
-bool HandleHoverNotify(CControlUI* self, TEventUI& event, UINT& state) {
+bool HandleHoverNotify(CControlUI* self, TEventUI& event) {
     if (event.Type != UIEVENT_MOUSEENTER && event.Type != UIEVENT_MOUSELEAVE) return false;
     if (!self->IsEnabled()) return true;
     const bool enter = event.Type == UIEVENT_MOUSEENTER;
-    if (enter)
-        state |= UISTATE_HOT;
-    else
-        state &= ~UISTATE_HOT;
+    self->SetHot(enter);
     if (self->GetManager())
-        self->GetManager()->SendNotify(self,
-                                       enter ? UINOTIFY_MOUSEENTER : UINOTIFY_MOUSELEAVE);
-    self->Invalidate();
+        self->GetManager()->SendNotify(self, enter ? UINOTIFY_MOUSEENTER : UINOTIFY_MOUSELEAVE);
     return true;
 }
 
@@ -33,7 +28,7 @@ void CHandImgButtonUI::SetHandImage(const QString& image) {
 }
 
 void CHandImgButtonUI::DoEvent(TEventUI& event) {
-    if (HandleHoverNotify(this, event, m_uButtonState)) return;
+    if (HandleHoverNotify(this, event)) return;
     CButtonUI::DoEvent(event);
 }
 

@@ -19,4 +19,4 @@ private:
 };
 
 // Shared by the hand-image buttons: pointer enter and leave with "msenter"/"msleave".
-bool HandleHoverNotify(CControlUI* self, TEventUI& event, UINT& state);
+bool HandleHoverNotify(CControlUI* self, TEventUI& event);

@@ -49,7 +49,7 @@ void CHandImgSelectButtonUI::SetHandImage(const QString& image) {
 }
 
 void CHandImgSelectButtonUI::DoEvent(TEventUI& event) {
-    if (HandleHoverNotify(this, event, m_uButtonState)) return;
+    if (HandleHoverNotify(this, event)) return;
     switch (event.Type) {
         case UIEVENT_BUTTONDOWN:
         case UIEVENT_DBLCLICK:

@@ -102,14 +102,10 @@ bool CUpdateInfoListItemUI::Activate() {
 void CUpdateInfoListItemUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
         case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
+            if (IsEnabled()) SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            SetHot(false);
             return;
         case UIEVENT_CONTEXTMENU:
             if (IsContextMenuUsed() && m_pManager) {

@@ -56,16 +56,10 @@ void CButtonUI::DoEvent(TEventUI& event) {
             }
             return;
         case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
+            if (IsEnabled()) SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            if (IsEnabled()) {
-                m_uButtonState &= ~UISTATE_HOT;
-                Invalidate();
-            }
+            if (IsEnabled()) SetHot(false);
             return;
         case UIEVENT_RBUTTONDOWN:
         case UIEVENT_RBUTTONUP:

@@ -267,14 +267,10 @@ void CComboUI::DoEvent(TEventUI& event) {
                 Activate();
             return;
         case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
+            if (IsEnabled()) SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            SetHot(false);
             return;
         case UIEVENT_MOUSEMOVE:
         case UIEVENT_DBLCLICK:

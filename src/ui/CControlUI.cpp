@@ -383,6 +383,13 @@ void CControlUI::DoEvent(TEventUI& event) {
     if (m_pParent) m_pParent->DoEvent(event);
 }
 
+void CControlUI::SetHot(bool hot) {
+    const UINT state = hot ? (m_uButtonState | UISTATE_HOT) : (m_uButtonState & ~UISTATE_HOT);
+    if (state == m_uButtonState) return;
+    m_uButtonState = state;
+    Invalidate();
+}
+
 bool CControlUI::Activate() {
     return IsVisible() && IsEnabled();
 }

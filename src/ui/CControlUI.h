@@ -156,6 +156,8 @@ public:
 
     // State bits (hot, pushed, captured, ...) shared by the interactive controls.
     UINT GetButtonState() const { return m_uButtonState; }
+    // The pointer is over the control (hot) or not; repaints when that changes.
+    void SetHot(bool hot);
 
 protected:
     // Whether `rc` lies clear of the border and the rounded corners.

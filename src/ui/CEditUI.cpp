@@ -126,12 +126,8 @@ bool CEditUI::eventFilter(QObject* watched, QEvent* e) {
             UpdateEditStyle();
         } else if (e->type() == QEvent::FocusOut) {
             DispatchFocus(false, static_cast<QFocusEvent*>(e)->reason());
-        } else if (e->type() == QEvent::Enter) {
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-        } else if (e->type() == QEvent::Leave) {
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+        } else if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+            SetHot(e->type() == QEvent::Enter);
         }
     }
     return false;
@@ -144,12 +140,10 @@ void CEditUI::DoEvent(TEventUI& event) {
             if (IsEnabled()) m_pEdit->setFocus(Qt::MouseFocusReason);
             return;
         case UIEVENT_MOUSEENTER:
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
+            SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            SetHot(false);
             return;
         case UIEVENT_BUTTONUP:
         case UIEVENT_MOUSEMOVE:

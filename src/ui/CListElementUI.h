@@ -37,10 +37,10 @@ public:
             sz.setHeight(this->Scale(m_pOwner->GetListInfo()->nItemHeight));
         return sz;
     }
-    void DoEvent(TEventUI& event) override {
-        ListItem::DoEvent(this, this, event, this->m_uButtonState);
+    void DoEvent(TEventUI& event) override { ListItem::DoEvent(this, this, event); }
+    void PaintBkColor(QPainter& p) override {
+        ListItem::PaintBk(p, this, this, this->m_uButtonState);
     }
-    void PaintBkColor(QPainter& p) override { ListItem::PaintBk(p, this, this, this->m_uButtonState); }
 
 protected:
     int m_iIndex = -1;

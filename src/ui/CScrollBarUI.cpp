@@ -63,12 +63,10 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
             }
             return;
         case UIEVENT_MOUSEENTER:
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
+            SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            SetHot(false);
             return;
         case UIEVENT_SCROLLWHEEL:
             if (event.wParam == 0)

@@ -115,12 +115,10 @@ void CSliderUI::DoEvent(TEventUI& event) {
             }
             break;
         case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) m_uButtonState |= UISTATE_HOT;
-            Invalidate();
+            if (IsEnabled()) SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            SetHot(false);
             return;
         default:
             break;

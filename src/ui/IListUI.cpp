@@ -59,7 +59,7 @@ bool TListInfoUI::SetAttribute(const QString& name, const QString& value) {
 
 namespace ListItem {
 
-void DoEvent(CControlUI* self, IListItemUI* item, TEventUI& event, UINT& state) {
+void DoEvent(CControlUI* self, IListItemUI* item, TEventUI& event) {
     IListOwnerUI* owner = item->GetOwner();
     switch (event.Type) {
         case UIEVENT_BUTTONDOWN:
@@ -92,14 +92,10 @@ void DoEvent(CControlUI* self, IListItemUI* item, TEventUI& event, UINT& state) 
             }
             break;
         case UIEVENT_MOUSEENTER:
-            if (self->IsEnabled()) {
-                state |= UISTATE_HOT;
-                self->Invalidate();
-            }
+            if (self->IsEnabled()) self->SetHot(true);
             return;
         case UIEVENT_MOUSELEAVE:
-            state &= ~UISTATE_HOT;
-            self->Invalidate();
+            self->SetHot(false);
             return;
         case UIEVENT_MOUSEMOVE:
         case UIEVENT_RBUTTONUP:

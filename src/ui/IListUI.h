@@ -55,7 +55,7 @@ public:
 
 // Shared behaviour of both element kinds.
 namespace ListItem {
-void DoEvent(CControlUI* self, IListItemUI* item, TEventUI& event, UINT& state);
+void DoEvent(CControlUI* self, IListItemUI* item, TEventUI& event);
 void PaintBk(QPainter& p, CControlUI* self, IListItemUI* item, UINT state);
 DWORD TextColor(CControlUI* self, IListItemUI* item, UINT state);
 }  // namespace ListItem
