@@ -3,6 +3,7 @@
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/JsonFile.h"
 #include "profile/JsonFields.h"
+#include "profile/LightRecordFields.h"
 #include "profile/LightStepsFile.h"
 
 using namespace jsonfields;
@@ -108,69 +109,27 @@ LightInfo CBasicProfiledata::GetLightInfo() {
         return lightInfo_;
     }
     LightInfo li;
-    li.mode = Byte(Member(s, "SelectItem"));
-    li.brightness = Byte(Member(s, "Light"));
-    li.speed = Byte(Member(s, "Speed"));
-    li.direction = Byte(Member(s, "Fx"));
-    li.multiColor = Flag(Member(s, "MultiColor"));
-    li.red = Byte(Member(s, "Red"));
-    li.green = Byte(Member(s, "Green"));
-    li.blue = Byte(Member(s, "Blue"));
-    li.zzccLedMode = Byte(Member(s, "ZZCCLedMode"));
-    li.customGroup = Byte(Member(s, "CustomGroup"));
-    li.oldLedMode = Byte(Member(s, "OldLedmode"));
+    ReadByteFields(s, kLightInfoFields, &li);
     lightInfo_ = li;
     return li;
 }
 
 void CBasicProfiledata::SetLightInfo(const LightInfo& li) {
     lightInfo_ = li;
-    Json::Value s(Json::objectValue);
-    s["SelectItem"] = li.mode;
-    s["Light"] = li.brightness;
-    s["Speed"] = li.speed;
-    s["Fx"] = li.direction;
-    s["MultiColor"] = li.multiColor;
-    s["Red"] = li.red;
-    s["Green"] = li.green;
-    s["Blue"] = li.blue;
-    s["ZZCCLedMode"] = li.zzccLedMode;
-    s["CustomGroup"] = li.customGroup;
-    s["OldLedmode"] = li.oldLedMode;
-    Slot(deviceSection_, "LightInfo") = s;
+    Slot(deviceSection_, "LightInfo") = WriteByteFields(li, kLightInfoFields);
 }
 
 AudioLightInfo CBasicProfiledata::GetAudioLightInfo() {
     const Json::Value& s = Member(deviceSection_, "AudioLightInfo");
     AudioLightInfo a;
-    if (s.isObject()) {
-        a.audioMode = Byte(Member(s, "AudioMode"));
-        a.backRed = Byte(Member(s, "BkColorR"));
-        a.backGreen = Byte(Member(s, "BkColorG"));
-        a.backBlue = Byte(Member(s, "BkColorB"));
-        a.foreRed = Byte(Member(s, "FgColorR"));
-        a.foreGreen = Byte(Member(s, "FgColorG"));
-        a.foreBlue = Byte(Member(s, "FgColorB"));
-        a.sevenColours = Flag(Member(s, "7ColorFlags"));
-        a.colourTypeFlag = Flag(Member(s, "ColorTypeFlags"));
-    }
+    if (s.isObject()) ReadByteFields(s, kAudioLightFields, &a);
     audioLightInfo_ = a;
     return a;
 }
 
 void CBasicProfiledata::SetAudioLightInfo(const AudioLightInfo& a) {
     audioLightInfo_ = a;
-    Json::Value s(Json::objectValue);
-    s["AudioMode"] = a.audioMode;
-    s["BkColorR"] = a.backRed;
-    s["BkColorG"] = a.backGreen;
-    s["BkColorB"] = a.backBlue;
-    s["FgColorR"] = a.foreRed;
-    s["FgColorG"] = a.foreGreen;
-    s["FgColorB"] = a.foreBlue;
-    s["7ColorFlags"] = a.sevenColours;
-    s["ColorTypeFlags"] = a.colourTypeFlag;
-    Slot(deviceSection_, "AudioLightInfo") = s;
+    Slot(deviceSection_, "AudioLightInfo") = WriteByteFields(a, kAudioLightFields);
 }
 
 std::vector<LightInfo> CBasicProfiledata::GetLightList() {
@@ -181,14 +140,7 @@ std::vector<LightInfo> CBasicProfiledata::GetLightList() {
         for (const Json::Value& e : list) {
             LightInfo li;
             if (e.isObject()) {
-                li.mode = Byte(Member(e, "LEDREGMode"));
-                li.brightness = Byte(Member(e, "LEDBrightness"));
-                li.speed = Byte(Member(e, "LEDSpeed"));
-                li.direction = Flag(Member(e, "LEDDirection"));
-                li.multiColor = Flag(Member(e, "LEDMultiColor"));
-                li.red = Byte(Member(e, "red"));
-                li.green = Byte(Member(e, "green"));
-                li.blue = Byte(Member(e, "blue"));
+                ReadByteFields(e, kLightListFields, &li);
                 li.present = 1;
             }
             lightList_.push_back(li);

@@ -5,6 +5,7 @@
 // of profile data goes through these.
 #include <json/json.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,5 +41,30 @@ Json::Value& AsArray(Json::Value& v);
 Json::Value& Slot(Json::Value& v, const char* key);
 // v[i] after making v an array (the array grows with nulls up to i).
 Json::Value& Slot(Json::Value& v, Json::ArrayIndex i);
+
+// A one-byte member of a record and the JSON key it is kept under; a flag reads as 0 or 1.
+// Records whose members are all bytes read and write themselves through a table of these.
+template <typename Record>
+struct ByteField {
+    const char* key;
+    uint8_t Record::*member;
+    bool flag = false;
+};
+
+template <typename Record, size_t N>
+void ReadByteFields(const Json::Value& object, const ByteField<Record> (&fields)[N],
+                    Record* record) {
+    for (const ByteField<Record>& f : fields) {
+        const Json::Value& v = Member(object, f.key);
+        record->*f.member = f.flag ? Flag(v) : Byte(v);
+    }
+}
+
+template <typename Record, size_t N>
+Json::Value WriteByteFields(const Record& record, const ByteField<Record> (&fields)[N]) {
+    Json::Value object(Json::objectValue);
+    for (const ByteField<Record>& f : fields) object[f.key] = record.*f.member;
+    return object;
+}
 
 }  // namespace jsonfields
