@@ -22,7 +22,7 @@ trap cleanup EXIT INT TERM
 eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
   read -r address; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$address'; buspid=$pid"; })"
 pids+=("$buspid")
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 pids+=("$!")
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 display=$(cat "$work/display")

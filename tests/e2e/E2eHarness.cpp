@@ -95,7 +95,7 @@ bool E2eHarness::StartXvfb() {
     m_xvfb->start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), m_screen + QStringLiteral("x24"),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (m_xvfb->waitForStarted(5000)) {
         QByteArray number;
         WaitFor([&] {

@@ -21,7 +21,8 @@ namespace {
 
 class XServer {
 public:
-    // Xvfb picks a free display and writes its number to the pipe.
+    // Xvfb picks a free display and writes its number to the pipe. It must not reset when its
+    // last client leaves (the watcher's stop), or the next xdotool meets a server mid-reset.
     XServer() {
         int fds[2];
         if (::pipe(fds) != 0) return;
@@ -32,8 +33,8 @@ public:
             // Its complaints about displays already taken are not the test's business.
             if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                     "640x480x24", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
+                     "-screen", "0", "640x480x24", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
