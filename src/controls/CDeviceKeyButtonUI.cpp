@@ -1,35 +1,12 @@
 #include "controls/CDeviceKeyButtonUI.h"
 
+#include <QEvent>
 #include <QFontMetrics>
-#include <QPaintEvent>
 #include <QPainter>
 
+#include "controls/CLightStripLayer.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
-
-namespace {
-
-// A key's light strip as a widget of its own. Where the key's background is opaque under the
-// strip the widget says so, and relighting the key (a preview does it for a hundred keys many
-// times a second) repaints this small widget alone: neither the rest of the key nor the panels
-// and window behind it. It paints exactly what the key paints there.
-class CLightStrip : public QWidget {
-public:
-    explicit CLightStrip(CDeviceKeyButtonUI* key) : QWidget(key), m_key(key) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        m_key->PaintPart(p, pos(), e->rect());
-    }
-
-private:
-    CDeviceKeyButtonUI* m_key;
-};
-
-}  // namespace
 
 QString CDeviceKeyButtonUI::GetClass() const {
     return QStringLiteral("DeviceKeyButton");
@@ -47,10 +24,8 @@ void CDeviceKeyButtonUI::SetLight(DWORD color, int level, bool on) {
     m_bLightOn = on;
     // The preview changes LED colours many times a second: repaint just where the light is
     // drawn, not the key's name and outline around it.
-    if (m_pLightStrip)
-        m_pLightStrip->update();
-    else if (!m_sLightImage.isEmpty())
-        update(CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo));
+    if (m_pStripLayer && m_pStripLayer->Relight(this)) return;
+    if (!m_sLightImage.isEmpty()) update(CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo));
 }
 
 void CDeviceKeyButtonUI::PaintPart(QPainter& p, const QPoint& offset, const QRect& area) {
@@ -61,6 +36,7 @@ void CDeviceKeyButtonUI::PaintPart(QPainter& p, const QPoint& offset, const QRec
     m_rcItem = rect();
     p.translate(-offset);
     DoPaint(p, area.translated(offset));
+    p.translate(offset);
     m_rcItem = kept;
 }
 
@@ -74,26 +50,44 @@ bool CDeviceKeyButtonUI::BackgroundOpaqueUnder(const QRect& area) {
            stateOpaque(m_dwDisabledBkColor) && IsInsideOutline(area.translated(m_rcItem.topLeft()));
 }
 
-void CDeviceKeyButtonUI::PlaceLightStrip() {
-    const QRect strip = m_sLightImage.isEmpty()
-                            ? QRect()
-                            : CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo);
-    // Only a strip the key's opaque background lies under can repaint alone; otherwise the
-    // key repaints the light's area itself.
-    if (strip.isEmpty() || strip == rect() || !BackgroundOpaqueUnder(strip)) {
-        delete m_pLightStrip;
-        m_pLightStrip = nullptr;
-        return;
-    }
-    if (!m_pLightStrip) m_pLightStrip = new CLightStrip(this);
-    m_pLightStrip->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_pLightStrip->setGeometry(strip);
-    m_pLightStrip->show();
+CDeviceKeyButtonUI::~CDeviceKeyButtonUI() {
+    LeaveStripLayer();
 }
 
-void CDeviceKeyButtonUI::resizeEvent(QResizeEvent* e) {
-    CButtonUI::resizeEvent(e);
-    PlaceLightStrip();
+void CDeviceKeyButtonUI::LeaveStripLayer() {
+    if (m_pStripLayer) m_pStripLayer->Remove(this);
+    m_pStripLayer = nullptr;
+}
+
+void CDeviceKeyButtonUI::PlaceLightStrip() {
+    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const QRect strip = m_sLightImage.isEmpty() || hidden
+                            ? QRect()
+                            : CRenderEngine::ImageDest(m_pManager, rect(), m_lightInfo);
+    // Only a strip the key's opaque background lies under can be painted apart from the key.
+    if (strip.isEmpty() || strip == rect() || !BackgroundOpaqueUnder(strip)) {
+        LeaveStripLayer();
+        return;
+    }
+    if (!m_pStripLayer) m_pStripLayer = CLightStripLayer::Of(parentWidget());
+    if (m_pStripLayer) m_pStripLayer->Place(this, strip);
+}
+
+bool CDeviceKeyButtonUI::event(QEvent* e) {
+    if (e->type() == QEvent::ParentAboutToChange) LeaveStripLayer();
+    const bool handled = CButtonUI::event(e);
+    switch (e->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            PlaceLightStrip();
+            break;
+        default:
+            break;
+    }
+    return handled;
 }
 
 void CDeviceKeyButtonUI::SetKeySetHidden(int hidden) {
@@ -159,6 +153,6 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
     } else {
         CButtonUI::SetAttribute(name, value);
         // A colour may have changed what lies under the strip.
-        if (m_pLightStrip) PlaceLightStrip();
+        if (m_pStripLayer) PlaceLightStrip();
     }
 }

@@ -1,11 +1,16 @@
 #pragma once
 // A key or LED of a device page: a button that can show the LED's light over itself and marks
 // for reassigned keys, and that a rubber-band selection can mark.
+#include <QPointer>
+
 #include "ui/CButtonUI.h"
 #include "ui/TDrawInfo.h"
 
+class CLightStripLayer;
+
 class CDeviceKeyButtonUI : public CButtonUI {
 public:
+    ~CDeviceKeyButtonUI() override;
     QString GetClass() const override;
     void* GetInterface(const QString& name) override;
 
@@ -28,22 +33,24 @@ public:
     void PaintText(QPainter& p) override;
     void SetAttribute(const QString& name, const QString& value) override;
 
-    // Paints the part `area` of the key into a painter of a child widget at `offset` (the
-    // light strip paints itself through it).
+    // Paints the part `area` (in the painter's coordinates) of the key into a painter whose
+    // origin lies at `offset` in the key (the light strip layer paints strips through it).
     void PaintPart(QPainter& p, const QPoint& offset, const QRect& area);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     // The smallest size a legend is shrunk to, in unscaled pixels.
     static constexpr int kLeastLegendPixels = 7;
-    // The light strip child: placed over the light image's destination while the key's
-    // background under it is opaque, removed otherwise.
+    // The light strip on the container's strip layer: placed over the light image's
+    // destination while the key shows and its background under it is opaque, removed
+    // otherwise (the key then repaints the light's area itself).
     void PlaceLightStrip();
+    void LeaveStripLayer();
     bool BackgroundOpaqueUnder(const QRect& area);
 
-    QWidget* m_pLightStrip = nullptr;
+    QPointer<CLightStripLayer> m_pStripLayer;
     QString m_sLightImage, m_sKeySetImage, m_sKeyUnsetImage;
     TDrawInfo m_lightInfo;  // m_sLightImage parsed: where the light lands
     DWORD m_dwLightColor = 255;

@@ -1,11 +1,16 @@
 // The program's own controls: what they draw, mark and report.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QScreen>
+
 #include "controls/CAudioRecordUI.h"
 #include "controls/CCircleProgressUI.h"
 #include "controls/CComboEditContainerElementUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CHandImgSelectButtonUI.h"
+#include "controls/CLightStripLayer.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/CSelectPanelUI.h"
 #include "controls/CUpdateInfoListItemUI.h"
@@ -94,38 +99,62 @@ TEST_F(Controls, KeyButtonDoubleClickAndLitLightImage) {
     EXPECT_EQ(Shot(*wnd).pixelColor(corner), QColor(Qt::white));
 }
 
-TEST_F(Controls, LightChangeRepaintsOnlyTheStripAndMatchesAFullPaint) {
-    // The preview relights keys many times a second and repaints just the light strip; what
-    // that leaves on screen must be what a whole repaint would draw.
-    auto wnd = Open(R"(<HorizontalLayout height="60">
-        <DeviceKeyButton name="key_1" width="48" height="40" text="Esc" bkcolor="#FF1B1F27"
-            bordercolor="#FF4A5466" bordersize="1" borderround="10,10" textcolor="#FFC9D1DC"
-            lightimage="file='img/light.svg' dest='8,32,40,36'"/>
-      </HorizontalLayout>)");
-    auto* key = static_cast<CDeviceKeyButtonUI*>(wnd->Find("key_1"));
-    const QSize size = key->GetPos().size();
-    auto render = [&](const QRegion& region) {
-        QImage img(size, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::black);
-        key->render(&img, QPoint(), region);
-        return img;
+TEST_F(Controls, RelitStripsOnScreenMatchAFullPaint) {
+    // The preview relights keys many times a second and repaints only their light strips, all
+    // strips of a container through one layer over its keys. What that leaves on screen must be
+    // what a whole repaint draws, also around the key under the pointer.
+    const QString key = R"(<DeviceKeyButton name="%1" float="true" pos="%2" text="Esc"
+        bkcolor="#FF1B1F27" hotbkcolor="#FF3A4458" bordercolor="#FF4A5466" bordersize="1"
+        borderround="10,10" textcolor="#FFC9D1DC"
+        lightimage="file='img/light.svg' dest='8,32,40,36'"/>)";
+    auto wnd = Open(R"(<SelectPanel name="panel" height="60">)" + key.arg("key_1", "10,10,58,50") +
+                    key.arg("key_2", "70,10,118,50") + "</SelectPanel>");
+    auto* k1 = static_cast<CDeviceKeyButtonUI*>(wnd->Find("key_1"));
+    auto* k2 = static_cast<CDeviceKeyButtonUI*>(wnd->Find("key_2"));
+    QWidget* window = wnd->GetHWND();
+    auto onScreen = [&] {
+        // Layer changes wait for the current event to end, and their repaints for the next.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return window->screen()
+            ->grabWindow(window->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     };
-    key->SetLight(0xFF0000, 255, true);
-    QImage partial = render(QRegion(QRect(QPoint(), size)));
-    key->SetLight(0x00FF80, 200, true);
+    // The keys painting themselves whole, without the layer; taken after the screen has
+    // caught up with the changes.
+    auto* layer = CLightStripLayer::Of(wnd->Find("panel"));
+    auto wholePaint = [&] {
+        const bool shown = layer->isVisible();
+        layer->setVisible(false);
+        const QImage whole = Shot(*wnd).convertToFormat(QImage::Format_RGB32);
+        layer->setVisible(shown);
+        return whole;
+    };
     const QRect strip(8, 32, 32, 4);
-    key->render(&partial, strip.topLeft(), QRegion(strip));
-    const QImage whole = render(QRegion(QRect(QPoint(), size)));
-    EXPECT_EQ(partial, whole);
-    EXPECT_NE(whole.pixelColor(strip.center()), QColor(0x1B, 0x1F, 0x27));  // lit, not bare
-    // Over an opaque background the strip repaints on its own; over a see-through one it
-    // cannot, and the key repaints the light itself.
-    auto strips = [&] { return key->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
-    ASSERT_EQ(strips().size(), 1);
-    EXPECT_TRUE(strips().front()->testAttribute(Qt::WA_OpaquePaintEvent));
-    EXPECT_EQ(strips().front()->geometry(), strip);
-    key->SetAttribute("hotbkcolor", "#801B1F27");
-    EXPECT_TRUE(strips().isEmpty());
+    onScreen();
+    k1->SetLight(0xFF0000, 255, true);
+    k2->SetLight(0x00FF80, 200, true);
+    QImage shown = onScreen();
+    EXPECT_EQ(shown, wholePaint());
+    EXPECT_GT(QColor(shown.pixel(k1->GetPos().topLeft() + strip.center())).red(), 240);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(k2, &enter);
+    k2->SetLight(0x0000FF, 255, true);
+    shown = onScreen();
+    EXPECT_EQ(shown, wholePaint());
+    // Only strips over an opaque background of a shown key are painted apart from their key.
+    EXPECT_EQ(layer->StripRegion(),
+              QRegion(strip.translated(k1->pos())) + QRegion(strip.translated(k2->pos())));
+    k2->SetVisible(false);
+    EXPECT_EQ(layer->StripRegion(), QRegion(strip.translated(k1->pos())));
+    k1->SetAttribute("hotbkcolor", "#801B1F27");
+    EXPECT_TRUE(layer->StripRegion().isEmpty());
+    k1->SetLight(0x00FF00, 255, true);
+    shown = onScreen();
+    EXPECT_EQ(shown, wholePaint()) << "a key without a strip on the layer relights itself";
 }
 
 TEST_F(Controls, KeyLegendWiderThanItsKeyIsSetSmallerNotCut) {
