@@ -87,13 +87,20 @@ void CKeyboardLightThread::TakePending() {
         m_restart = false;
         presses.swap(m_presses);
     }
+    int subMode = 0;
+    m_core.GetLightOptions(&subMode, nullptr, nullptr);
+    const PreviewSettings settings = PreviewSettingsOf(m_protocol.CurrentLight(), subMode);
     if (restart) {
-        int subMode = 0, colourIndex = 0, option = 0;
-        m_core.GetLightOptions(&subMode, &colourIndex, &option);
-        m_preview.SetSettings(PreviewSettingsOf(m_protocol.CurrentLight(), subMode));
+        m_preview.SetSettings(settings);
         std::lock_guard<std::mutex> lock(m_core.LayerLock(kSequenceLock));
         m_preview.SetSequence(m_sequence);
+    } else if (!(settings == m_taken)) {
+        // The record changed without a restart: the keyboard's own keys changed brightness,
+        // speed or colour, and the settings read brought it here. The picture follows at once
+        // and goes on from where it is.
+        m_preview.Retune(settings);
     }
+    m_taken = settings;
     const int level = m_audioLevel.exchange(-1, std::memory_order_relaxed);
     if (level >= 0) m_preview.SetAudioLevel(level);
     for (int key : presses) m_preview.KeyPressed(key);

@@ -73,6 +73,7 @@ private:
     CDeviceCore& m_core;
     CKeyboardDeviceProtocol& m_protocol;
     CLightPreview m_preview;  // light thread only
+    PreviewSettings m_taken;  // light thread only: the record the preview last took
 
     std::mutex m_pendingLock;
     bool m_restart = true;

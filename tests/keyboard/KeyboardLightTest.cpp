@@ -100,6 +100,22 @@ TEST(KeyboardLight, ChangeIsSavedRestartsThePreviewAndWritesTheBlock) {
     EXPECT_EQ(rig.core.GetLedColour(0), PackLedColour(40, 120, 250, 195));
 }
 
+TEST(KeyboardLight, ChangeMadeOnTheKeyboardReachesThePreviewWithoutARestart) {
+    // The keyboard's own keys turn the brightness down; the settings read after its event
+    // brings the record, and the preview follows although the effect stayed the same.
+    LightRig rig;
+    rig.Apply(Light(6, 4, 4));
+    rig.Run(2);
+    EXPECT_EQ(rig.core.GetLedColour(0) >> 24, 255u);
+    ASSERT_TRUE(rig.PutSettings(2, {1}));
+    const int restarts = rig.page.restarts;
+    ASSERT_TRUE(rig.protocol->ReadSettings());
+    ASSERT_EQ(rig.protocol->CurrentLight().brightness, 1);
+    EXPECT_EQ(rig.page.restarts, restarts);
+    rig.Run(2);
+    EXPECT_EQ(rig.core.GetLedColour(0) >> 24, 80u);
+}
+
 TEST(KeyboardLight, CustomEffectUploadsThePageThroughTheLedMap) {
     LightRig rig;
     ASSERT_EQ(rig.Apply(Light(19)).uploaded, report::kOk);

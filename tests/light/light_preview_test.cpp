@@ -157,26 +157,94 @@ TEST(LightPreview, EffectSequenceWithoutStepsIsDarkAndWithStepsFollowsThem) {
 }
 
 TEST(LightPreview, WavesMoveInTheChosenDirection) {
-    for (int direction : {0, 1}) {
+    // Effect, and ticks enough for its crest to cross a few columns.
+    const struct { int effect, ticks; } cases[] = {{1, 12}, {14, 40}};
+    for (const auto& c : cases) {
+        for (int direction : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "effect " << c.effect << " direction " << direction);
+            CLightPreview preview(170, true);
+            PreviewSettings s = Effect(c.effect, 4, false);
+            s.direction = direction;
+            preview.SetSettings(s);
+            Clock clock;
+            clock.Tick(preview);
+            int moves = 0, forward = 0;
+            int last = BrightestColumn(preview);
+            for (int t = 0; t < c.ticks; ++t) {
+                clock.Tick(preview);
+                int now = BrightestColumn(preview);
+                if (now == last) continue;
+                ++moves;
+                if ((direction == 1) == (now > last) && std::abs(now - last) < 10) ++forward;
+                last = now;
+            }
+            EXPECT_GT(moves, 3);
+            EXPECT_GE(forward, moves - 1);  // a wrap-around may jump back once
+        }
+    }
+}
+
+TEST(LightPreview, TurningEffectsTurnTheChosenWay) {
+    // Follow the colour of one key of the second row, right of the centre, for two steps: on
+    // that row a colour turning clockwise travels right, anticlockwise left.
+    constexpr int kRow = 1, kStart = 15;
+    auto wheelIndex = [](const LedColour& led) {
+        const auto& wheel = ColourWheel();
+        for (int i = 0; i < kWheelLength; ++i)
+            if (wheel[i] == Rgb{led.red, led.green, led.blue}) return i;
+        return -1;
+    };
+    for (int effect : {24, 30}) {
+        for (int direction : {0, 1}) {  // anticlockwise, clockwise
+            SCOPED_TRACE(testing::Message() << "effect " << effect << " direction " << direction);
+            CLightPreview preview(170, true);
+            PreviewSettings s = Effect(effect);
+            s.direction = direction;
+            preview.SetSettings(s);
+            Clock clock;
+            while (!clock.Tick(preview)) {
+            }
+            const int followed = wheelIndex(preview.Frame()[MatrixKey(kStart, kRow)]);
+            ASSERT_GE(followed, 0);
+            for (int steps = 0; steps < 2;) steps += clock.Tick(preview);
+            int nearest = -1, nearestDistance = kWheelLength;
+            for (int c = kMatrixColumns / 2; c < kMatrixColumns; ++c) {
+                const int i = wheelIndex(preview.Frame()[MatrixKey(c, kRow)]);
+                const int d = std::abs(i - followed);
+                const int distance = std::min(d, kWheelLength - d);
+                if (i >= 0 && distance < nearestDistance) {
+                    nearestDistance = distance;
+                    nearest = c;
+                }
+            }
+            if (direction == 1)
+                EXPECT_GT(nearest, kStart + 1);
+            else
+                EXPECT_LT(nearest, kStart - 1);
+        }
+    }
+}
+
+TEST(LightPreview, StackPilesRowsFromTheChosenEdge) {
+    constexpr int kColumn = 10;     // a column with a key in every row
+    for (int direction : {4, 5}) {  // down to up, up to down
         SCOPED_TRACE(direction);
         CLightPreview preview(170, true);
-        PreviewSettings s = Effect(1, 4, false);
+        PreviewSettings s = Effect(17, 4, false);
         s.direction = direction;
         preview.SetSettings(s);
         Clock clock;
-        clock.Tick(preview);
-        int moves = 0, forward = 0;
-        int last = BrightestColumn(preview);
-        for (int t = 0; t < 12; ++t) {
-            clock.Tick(preview);
-            int now = BrightestColumn(preview);
-            if (now == last) continue;
-            ++moves;
-            if ((direction == 1) == (now > last) && std::abs(now - last) < 10) ++forward;
-            last = now;
+        const int first = direction == 4 ? kMatrixRows - 1 : 0;
+        const int last = kMatrixRows - 1 - first;
+        auto lit = [&](int row) { return preview.Frame()[MatrixKey(kColumn, row)].brightness > 0; };
+        while (!clock.Tick(preview)) {
         }
-        EXPECT_GT(moves, 3);
-        EXPECT_GE(forward, moves - 1);  // a wrap-around may jump back once
+        EXPECT_TRUE(lit(first));
+        EXPECT_FALSE(lit(last));
+        for (int steps = 1; steps < kMatrixRows;) steps += clock.Tick(preview);
+        for (int row = 0; row < kMatrixRows; ++row) EXPECT_TRUE(lit(row)) << row;
+        for (int steps = 0; steps < 2;) steps += clock.Tick(preview);
+        for (int row = 0; row < kMatrixRows; ++row) EXPECT_FALSE(lit(row)) << "cleared " << row;
     }
 }
 

@@ -25,6 +25,14 @@ void CLightPreview::SetSettings(const PreviewSettings& settings) {
     Restart();
 }
 
+void CLightPreview::Retune(const PreviewSettings& settings) {
+    if (settings.effect != m_settings.effect) {
+        SetSettings(settings);
+        return;
+    }
+    m_settings = settings;
+}
+
 void CLightPreview::SetSequence(std::vector<PreviewStep> steps) {
     m_sequence = std::move(steps);
     m_sequenceIndex = 0;

@@ -20,6 +20,9 @@ public:
 
     // New settings restart the preview; a new effect also clears the reactive state.
     void SetSettings(const PreviewSettings& settings);
+    // Brightness, speed, colour or direction changed within the same effect: the picture goes
+    // on from where it is. A different effect is a restart, as with SetSettings.
+    void Retune(const PreviewSettings& settings);
     const PreviewSettings& Settings() const { return m_settings; }
     void SetSequence(std::vector<PreviewStep> steps);
     // The user's own key colours (custom effects); missing entries are dark.
@@ -58,6 +61,7 @@ private:
     void StepRain();
     void StepColumnBreath();
     void StepSnake();
+    void StepStack();
     void StepReactive(KeyboardEffectStyle style);
     void StepCustom();
     void StepAudioBars();

@@ -16,7 +16,7 @@ KeyboardEffectStyle KeyboardStyleOf(int effect) {
         case 14: return S::ColumnBreath;
         case 15: return S::Twinkle;
         case 16: return S::Rain;
-        case 17: return S::Custom;
+        case 17: return S::Stack;
         case 18: return S::Snake;
         case 19: return S::Custom;
         case 21: return S::RadialWave;

@@ -10,6 +10,7 @@ enum class KeyboardEffectStyle {
     Rain,        // drops running along the chosen direction
     ColumnBreath,  // breathing that travels across the columns
     Snake,       // a lit tail running through the keys row by row
+    Stack,       // rows piling up from the chosen edge, then clearing
     ReactiveKey,   // pressed keys light up and fade
     Ripple,        // rings spreading from pressed keys
     ReactiveCross,  // the row and column of a pressed key light up

@@ -10,6 +10,9 @@ using namespace LightTables;
 namespace {
 
 constexpr int kWheel = kWheelLength;
+// Directions of the turning pictures: which way the colours travel around the centre.
+constexpr int kAnticlockwise = 2;
+constexpr int kClockwise = 3;
 
 
 int CellIndex(int column, int row) { return column * kMatrixRows + row; }
@@ -41,11 +44,13 @@ int WavePosition(int column, int row, int direction) {
         case 1: return -column * 8;
         case 4: return row * 24;
         case 5: return -row * 24;
-        case 2:
-        case 3: {
+        case kAnticlockwise:
+        case kClockwise: {
+            // Rows run downwards, so the angle grows clockwise on screen. With the phase added
+            // as it grows, a colour sits at a smaller angle each step: it turns anticlockwise.
             double angle = std::atan2((row - cy) * 3.0, column - cx);
             int a = static_cast<int>((angle + M_PI) * kWheel / (2 * M_PI));
-            return direction == 2 ? a : -a;
+            return direction == kAnticlockwise ? a : -a;
         }
         default: {
             int d = static_cast<int>(std::hypot(column - cx, (row - cy) * 3.0) * 12);
@@ -121,6 +126,7 @@ void CLightPreview::StepKeyboard(KeyboardEffectStyle style) {
         case S::Rain: StepRain(); break;
         case S::ColumnBreath: StepColumnBreath(); break;
         case S::Snake: StepSnake(); break;
+        case S::Stack: StepStack(); break;
         case S::ReactiveKey:
         case S::Ripple:
         case S::ReactiveCross: StepReactive(style); break;
@@ -211,8 +217,20 @@ void CLightPreview::StepColumnBreath() {
     const uint8_t level = BrightnessLevel(m_settings.brightness);
     AdvancePhase(kBreathLength);
     ForEachKey([&](int key, int c, int) {
-        uint8_t breath = BreathCurve()[WrapIndex(m_phase + c * 6, kBreathLength)];
+        // The phase runs forwards for left-to-right, so a crest sits further right each step.
+        uint8_t breath = BreathCurve()[WrapIndex(m_phase - c * 6, kBreathLength)];
         SetKey(key, LedColour::Of(EffectColour(c * 8), static_cast<uint8_t>(breath * level >> 8)));
+    });
+}
+
+void CLightPreview::StepStack() {
+    // One more row from the starting edge each step; the full stack stays a step, then clears.
+    const uint8_t level = BrightnessLevel(m_settings.brightness);
+    m_phase = (m_phase + 1) % (kMatrixRows + 2);
+    const bool fromTop = m_settings.direction == 5;
+    ForEachKey([&](int key, int, int r) {
+        const int height = fromTop ? r : kMatrixRows - 1 - r;
+        SetKey(key, LedColour::Of(EffectColour(height * 32), height < m_phase ? level : 0));
     });
 }
 
@@ -275,7 +293,10 @@ void CLightPreview::StepAudioBars() {
 void CLightPreview::StepHostRainbow() {
     const uint8_t level = BrightnessLevel(m_settings.brightness);
     m_phase = (m_phase + 4) % kWheel;
-    const int direction = m_settings.direction == 3 ? 3 : 2;
+    // The rotation choice on the page writes 1 for clockwise and 0 for anticlockwise.
+    const int direction = m_settings.direction == 1 || m_settings.direction == kClockwise
+                              ? kClockwise
+                              : kAnticlockwise;
     ForEachKey([&](int key, int c, int r) {
         SetKey(key, LedColour::Of(ColourWheel()[WrapIndex(m_phase + WavePosition(c, r, direction), kWheel)], level));
     });

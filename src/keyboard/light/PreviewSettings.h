@@ -9,11 +9,13 @@ struct PreviewSettings {
     int effect = 6;  // effect index: position in the effect list
     int brightness = 4;  // 0-4
     int speed = 2;       // 0-4, 4 fastest
-    int direction = 0;   // 0 right-to-left, 1 left-to-right, 2 clockwise, 3 anticlockwise,
-                         // 4 down-to-up, 5 up-to-down, 6 outside-to-inside, 7 inside-to-outside
+    int direction = 0;   // 0 right-to-left, 1 left-to-right, 2 anticlockwise, 3 clockwise,
+                         // 4 down-to-up, 5 up-to-down, 6 outside-to-inside, 7 inside-to-outside;
+                         // the turning effects take 0 and 1 as anticlockwise and clockwise
     bool multicolour = false;
     Rgb colour{255, 0, 0};
     int subMode = 0;
+    bool operator==(const PreviewSettings&) const = default;
 };
 
 // One step of an effect sequence.
