@@ -12,6 +12,9 @@
 #include "platform/sys/Trace.h"
 
 void CTarvixKeyboardDevice::FollowKeyPresses(bool wanted) {
+    // A watcher whose display connection went away has ended: it is started afresh (or the
+    // program's own windows are watched instead) the next time presses are wanted.
+    if (m_keyWatcher && !m_keyWatcher->Running()) StopKeyPresses();
     const bool following = m_keyWatcher || m_localKeys;
     if (wanted && !following)
         StartKeyPresses();
