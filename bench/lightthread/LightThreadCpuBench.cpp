@@ -35,9 +35,10 @@ int RunSeconds() {
     return n > 0 ? n : 5;
 }
 
-// effect: the effect index; the light thread runs on its own for the configured time.
+// effect, speed: the light thread runs on its own for the configured time.
 void BM_LightThreadCpu(benchmark::State& state) {
     const uint8_t effect = static_cast<uint8_t>(state.range(0));
+    const uint8_t speed = static_cast<uint8_t>(state.range(1));
     const int seconds = RunSeconds();
     for (auto _ : state) {
         KeyboardRig rig;
@@ -52,7 +53,7 @@ void BM_LightThreadCpu(benchmark::State& state) {
         LightInfo light;
         light.mode = effect;
         light.brightness = 4;
-        light.speed = 4;
+        light.speed = speed;
         light.direction = 1;
         light.multiColor = 1;
         ApplyLightChange(light, *rig.protocol, rig.profile, thread, custom);
@@ -61,15 +62,16 @@ void BM_LightThreadCpu(benchmark::State& state) {
         std::atomic<bool> haveClock{false};
         clockid_t clock{};
         rig.core.StartLightThread(
-            [&] {
+            [&](int elapsed) {
                 if (!haveClock.load()) {
                     pthread_getcpuclockid(pthread_self(), &clock);
                     haveClock.store(true);
                 }
-                thread.Tick(
+                return thread.Tick(
                     static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now().time_since_epoch())
-                                              .count()));
+                                              .count()),
+                    elapsed);
             },
             CKeyboardLightThread::kTickMs, "bench light thread");
         while (!haveClock.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -93,8 +95,15 @@ void BM_LightThreadCpu(benchmark::State& state) {
         state.counters["streamed_per_s"] = streamed / wall;
     }
 }
-// A wave (frames every tick), the sound bars and the rainbow streamed to the keyboard.
-BENCHMARK(BM_LightThreadCpu)->Arg(1)->Arg(29)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
+// A wave at its top speed (a frame every tick), the spectrum at the default speed (a frame every
+// 5 ticks), the sound bars and the rainbow streamed to the keyboard.
+BENCHMARK(BM_LightThreadCpu)
+    ->Args({1, 4})
+    ->Args({4, 2})
+    ->Args({29, 4})
+    ->Args({30, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -93,29 +93,50 @@ void CDeviceCore::SetLightingControl(bool on) {
 }
 
 void CDeviceCore::StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace) {
+    StartLightThread(
+        [tick = std::move(tick)](int) {
+            tick();
+            return 1;
+        },
+        tickMs, std::move(exitTrace));
+}
+
+void CDeviceCore::StartLightThread(std::function<int(int)> tick, int tickMs,
+                                   std::string exitTrace) {
     m_lightRest.store(false, std::memory_order_relaxed);
-    m_lightThread.Start(
-        [this, tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](SyncEvent& stop) {
-            // Ticks keep a steady period: each wait lasts until the next tick is due, so the
-            // time a tick takes does not slow the effects down. After a stall (a slow
-            // transfer) the ticks missed are dropped rather than run in a burst.
-            using Clock = std::chrono::steady_clock;
-            const auto period = std::chrono::milliseconds(std::max(tickMs, 1));
-            auto next = Clock::now() + period;
-            for (;;) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
-                if (stop.Wait(static_cast<int>(std::max<int64_t>(left.count(), 0)))) break;
-                tick();
-                if (m_lightRest.exchange(false, std::memory_order_acq_rel)) {
-                    if (SyncEvent::WaitAny({&stop, &m_lightWake}, -1) == 0) break;
-                    next = Clock::now();
-                }
-                next += period;
-                const auto now = Clock::now();
-                if (next <= now) next = now + period;
+    m_lightThread.Start([this, tick = std::move(tick), tickMs,
+                         exitTrace = std::move(exitTrace)](SyncEvent& stop) {
+        // Ticks keep a steady grid: each wait lasts until the tick asked for is due, so the
+        // time a tick takes does not slow the effects down. After a stall (a slow transfer)
+        // the ticks missed are dropped rather than run in a burst. A preview that steps only
+        // every few ticks sleeps through the ticks in between.
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::milliseconds(std::max(tickMs, 1));
+        auto last = Clock::now();  // the grid point of the last tick
+        int wanted = 1;
+        for (;;) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(last + wanted * period - Clock::now());
+            const int woken = SyncEvent::WaitAny(
+                {&stop, &m_lightWake}, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+            if (woken == 0) break;
+            const auto now = Clock::now();
+            int elapsed = static_cast<int>((now - last) / period);
+            if (elapsed >= wanted) {
+                elapsed = wanted;
+                last = now - last >= (wanted + 1) * period ? now : last + wanted * period;
+            } else {
+                last += elapsed * period;  // a wake came first
             }
-            Trace(exitTrace);
-        });
+            wanted = std::max(1, tick(elapsed));
+            if (m_lightRest.exchange(false, std::memory_order_acq_rel)) {
+                if (SyncEvent::WaitAny({&stop, &m_lightWake}, -1) == 0) break;
+                last = Clock::now();
+                wanted = 1;
+            }
+        }
+        Trace(exitTrace);
+    });
 }
 
 void CDeviceCore::WakeLightThread() {

@@ -87,6 +87,11 @@ public:
     // Light thread: `tick` runs every `tickMs` until the thread is stopped; `exitTrace` is
     // written when it leaves. A running light thread is stopped first.
     void StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace);
+    // The same for a tick that knows when it next has work: it gets the ticks that passed
+    // since its last call (0 when a wake came first) and returns how many ticks the thread
+    // may sleep before calling it again (at least 1). WakeLightThread cuts the sleep short.
+    void StartLightThread(std::function<int(int elapsedTicks)> tick, int tickMs,
+                          std::string exitTrace);
     WorkerThread::StopOutcome StopLightThread();
     bool LightThreadRunning() const { return m_lightThread.Running(); }
     // Light thread: once the current tick returns, sleep until WakeLightThread (or a stop)

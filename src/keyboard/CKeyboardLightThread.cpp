@@ -24,7 +24,8 @@ CKeyboardLightThread::~CKeyboardLightThread() {
 }
 
 void CKeyboardLightThread::Start() {
-    m_core.StartLightThread([this] { Tick(SteadyMs()); }, kTickMs, "KB灯光线程设定退出");
+    m_core.StartLightThread([this](int elapsed) { return Tick(SteadyMs(), elapsed); }, kTickMs,
+                            "KB灯光线程设定退出");
 }
 
 void CKeyboardLightThread::Stop() {
@@ -128,22 +129,26 @@ void CKeyboardLightThread::WriteFrame() {
     m_framesWritten.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CKeyboardLightThread::Tick(uint32_t nowMs) {
+int CKeyboardLightThread::Tick(uint32_t nowMs, int elapsedTicks) {
     CReportChannel& channel = m_core.CommandChannel();
     // Synchronised lighting paints the records itself meanwhile.
-    if (!channel.IsOpen() || channel.IsSynchronised()) return;
+    if (!channel.IsOpen() || channel.IsSynchronised()) return 1;
     TakePending();
     const int effect = m_preview.Settings().effect;
     if (!PreviewShown() && !HostStreamed(effect)) {
         m_core.RestLightThread();
-        return;
+        return 1;
     }
     if (KeyboardStyleOf(effect) == KeyboardEffectStyle::Custom) ComposeCustomLayer();
-    if (!m_preview.Tick(nowMs)) return;
-    WriteFrame();
-    // A new frame of a host-driven effect goes to the keyboard at once, at the preview's pace
-    // rather than the page's paint timer, and not at all while the frame stands still.
-    if (HostStreamed(effect) && m_core.LightingControl()) Stream(nowMs);
+    if (m_preview.Tick(nowMs, elapsedTicks)) {
+        WriteFrame();
+        // A new frame of a host-driven effect goes to the keyboard at once, at the preview's
+        // pace rather than the page's paint timer, and not at all while the frame stands still.
+        if (HostStreamed(effect) && m_core.LightingControl()) Stream(nowMs);
+    }
+    // Nothing changes on screen between steps: sleep until the next one. What could change
+    // the picture sooner (a restart, the page shown again) wakes the thread.
+    return m_preview.TicksUntilStep();
 }
 
 void CKeyboardLightThread::Stream(uint32_t nowMs) {

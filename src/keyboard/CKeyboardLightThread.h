@@ -32,7 +32,8 @@ public:
     CKeyboardLightThread(const CKeyboardLightThread&) = delete;
     CKeyboardLightThread& operator=(const CKeyboardLightThread&) = delete;
 
-    // Runs Tick every kTickMs on the core's light thread, sleeping in between.
+    // Runs Tick on the core's light thread on a kTickMs grid, sleeping through the ticks
+    // between preview steps.
     void Start();
     void Stop();
 
@@ -53,8 +54,10 @@ public:
     void SetPreviewShown(bool shown);
     bool PreviewShown() const { return m_previewShown.load(std::memory_order_relaxed); }
 
-    // One pass of the thread at `nowMs` (steady milliseconds). Tests call it directly.
-    void Tick(uint32_t nowMs);
+    // One pass of the thread at `nowMs` (steady milliseconds), counting `elapsedTicks` ticks
+    // since the last pass. Returns the ticks it may sleep before the next pass. Tests call it
+    // directly.
+    int Tick(uint32_t nowMs, int elapsedTicks = 1);
 
     // Interface thread: hands every LED's colour record to `paint` while this program drives
     // the lighting; false (nothing painted) while it does not.

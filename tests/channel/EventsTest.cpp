@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +167,34 @@ TEST(DeviceCore, LightThreadTicksUntilStoppedAndSaysSo) {
     const int after = ticks;
     std::this_thread::sleep_for(10ms);
     EXPECT_EQ(ticks, after);
+}
+
+TEST(DeviceCore, LightThreadSleepsTheTicksItAsksForUntilAWake) {
+    CDeviceCore core;
+    std::mutex lock;
+    std::vector<int> elapsed;
+    core.StartLightThread(
+        [&](int ticks) {
+            std::lock_guard<std::mutex> guard(lock);
+            elapsed.push_back(ticks);
+            return 1000;  // two seconds of 2 ms ticks
+        },
+        2, "KB灯光线程设定退出");
+    auto calls = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return elapsed.size();
+    };
+    while (calls() < 1) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(calls(), 1u) << "no call while the ticks asked for run";
+    core.WakeLightThread();
+    for (int i = 0; i < 1000 && calls() < 2; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(calls(), 2u);
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(elapsed[0], 1);
+    // Woken early: only the whole ticks that passed are counted.
+    EXPECT_GE(elapsed[1], 40);
+    EXPECT_LT(elapsed[1], 1000);
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ TEST(KeyboardLight, ChangeMadeOnTheKeyboardReachesThePreviewWithoutARestart) {
     EXPECT_EQ(rig.core.GetLedColour(0) >> 24, 80u);
 }
 
+TEST(KeyboardLight, ThreadSleepsUntilThePreviewsNextStep) {
+    // Speed 0 steps every 10 ticks: after a step the thread asks to sleep 10 ticks, and the
+    // ticks it slept through count towards the next step.
+    LightRig rig;
+    rig.Apply(Light(4, 4, 0));
+    int wanted = rig.thread->Tick(rig.now += CKeyboardLightThread::kTickMs);
+    EXPECT_EQ(wanted, 9);
+    const uint64_t frames = rig.thread->FramesWritten();
+    EXPECT_EQ(rig.thread->Tick(rig.now += 4 * CKeyboardLightThread::kTickMs, 4), 5);
+    EXPECT_EQ(rig.thread->FramesWritten(), frames);
+    EXPECT_EQ(rig.thread->Tick(rig.now += 5 * CKeyboardLightThread::kTickMs, 5), 10);
+    EXPECT_EQ(rig.thread->FramesWritten(), frames + 1);
+}
+
 TEST(KeyboardLight, CustomEffectUploadsThePageThroughTheLedMap) {
     LightRig rig;
     ASSERT_EQ(rig.Apply(Light(19)).uploaded, report::kOk);

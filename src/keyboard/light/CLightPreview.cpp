@@ -52,16 +52,23 @@ void CLightPreview::Restart() {
     std::fill(m_frame.begin(), m_frame.end(), LedColour{});
 }
 
-bool CLightPreview::Tick(uint32_t nowMs) {
+int CLightPreview::TicksPerStep() const {
+    // The sound effect steps on every other tick whatever its speed.
+    return m_settings.effect == 29 ? 2 : SpeedTicks(m_settings.effect, m_settings.speed);
+}
+
+int CLightPreview::TicksUntilStep() const {
+    return std::max(1, TicksPerStep() - m_tickCount);
+}
+
+bool CLightPreview::Tick(uint32_t nowMs, int ticks) {
     if (!m_started) {
         m_started = true;
         m_lastToggleMs = nowMs;
         m_sequenceStartMs = nowMs;
     }
-    ++m_tickCount;
-    const int effect = m_settings.effect;
-    bool due = effect == 29 ? m_tickCount > 1 : m_tickCount >= SpeedTicks(effect, m_settings.speed);
-    if (!due) return false;
+    m_tickCount += std::max(ticks, 0);
+    if (m_tickCount < TicksPerStep()) return false;
     m_tickCount = 0;
     RunStep(nowMs);
     ++m_steps;

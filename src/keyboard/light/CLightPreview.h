@@ -29,8 +29,12 @@ public:
     void SetCustomColours(std::vector<Rgb> colours);
     void Restart();
 
-    // One tick of the light thread at time nowMs. True when a preview step ran.
-    bool Tick(uint32_t nowMs);
+    // `ticks` ticks of the light thread (one, or those slept through) ending at time nowMs.
+    // True when a preview step ran.
+    bool Tick(uint32_t nowMs, int ticks = 1);
+    // Ticks from now until the next step is due (at least 1): the light thread sleeps through
+    // the ticks in between.
+    int TicksUntilStep() const;
     // A key pressed on the keyboard (UI key index): starts the reaction of reactive effects.
     void KeyPressed(int uiKey);
     // Sound level 0-25 for the host-streamed audio effect.
@@ -43,6 +47,7 @@ public:
     uint64_t StepCount() const { return m_steps; }
 
 private:
+    int TicksPerStep() const;
     void RunStep(uint32_t nowMs);
     void Fill(LedColour colour);
     bool AdvancePhase(int limit);  // true when the phase wrapped

@@ -35,7 +35,7 @@ int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 uint8_t BrightnessLevel(int brightness) { return kLevels[Clamp(brightness, 0, kLevelCount - 1)]; }
 
 int SpeedTicks(int effect, int speed) {
-    // The custom effects (17, 19) repaint at a fixed pace: their speed setting means nothing.
+    // The stack and the key colours (17, 19) step at a fixed pace: their speed means nothing.
     if (effect == 17 || effect == 19) return 3;
     return kSpeedTicks[Clamp(speed, 0, kLevelCount - 1)];
 }
