@@ -6,7 +6,9 @@
 // per strip; one layer over the container takes all the strips of a frame in one paint. The
 // layer is masked to the strips, so everything else of the container shows through and takes
 // the pointer, and opaque there: the keys under it are not painted for a relight. Each strip
-// is painted by its key, exactly as the key would paint that part of itself.
+// is painted by its key, exactly as the key would paint that part of itself. The layer lies
+// over everything in the container: a control meant to cover keys (a badge, a hint) belongs
+// outside the key container, or the strips would be painted over it.
 #include <QPointer>
 #include <QWidget>
 #include <vector>
