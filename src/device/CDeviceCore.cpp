@@ -103,45 +103,42 @@ void CDeviceCore::StartLightThread(std::function<void()> tick, int tickMs, std::
 
 void CDeviceCore::StartLightThread(std::function<int(int)> tick, int tickMs,
                                    std::string exitTrace) {
-    m_lightRest.store(false, std::memory_order_relaxed);
-    m_lightThread.Start([this, tick = std::move(tick), tickMs,
-                         exitTrace = std::move(exitTrace)](SyncEvent& stop) {
-        // Ticks keep a steady grid: each wait lasts until the tick asked for is due, so the
-        // time a tick takes does not slow the effects down. After a stall (a slow transfer)
-        // the ticks missed are dropped rather than run in a burst. A preview that steps only
-        // every few ticks sleeps through the ticks in between.
-        using Clock = std::chrono::steady_clock;
-        const auto period = std::chrono::milliseconds(std::max(tickMs, 1));
-        auto last = Clock::now();  // the grid point of the last tick
-        int wanted = 1;
-        for (;;) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(last + wanted * period - Clock::now());
-            const int woken = SyncEvent::WaitAny(
-                {&stop, &m_lightWake}, static_cast<int>(std::max<int64_t>(left.count(), 0)));
-            if (woken == 0) break;
-            const auto now = Clock::now();
-            int elapsed = static_cast<int>((now - last) / period);
-            if (elapsed >= wanted) {
-                elapsed = wanted;
-                last = now - last >= (wanted + 1) * period ? now : last + wanted * period;
-            } else {
-                last += elapsed * period;  // a wake came first
+    m_lightThread.Start(
+        [this, tick = std::move(tick), tickMs, exitTrace = std::move(exitTrace)](SyncEvent& stop) {
+            // Ticks keep a steady grid: each wait lasts until the tick asked for is due, so the
+            // time a tick takes does not slow the effects down. After a stall (a slow transfer)
+            // the ticks missed are dropped rather than run in a burst. A preview that steps only
+            // every few ticks sleeps through the ticks in between; one nobody looks at rests.
+            using Clock = std::chrono::steady_clock;
+            const auto period = std::chrono::milliseconds(std::max(tickMs, 1));
+            auto last = Clock::now();  // the grid point of the last tick
+            int wanted = 1;
+            for (;;) {
+                int timeoutMs = -1;
+                if (wanted != kUntilWoken) {
+                    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                        last + wanted * period - Clock::now());
+                    timeoutMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+                }
+                if (SyncEvent::WaitAny({&stop, &m_lightWake}, timeoutMs) == 0) break;
+                const auto now = Clock::now();
+                int elapsed = 0;  // a rest counts no ticks: the picture stood still meanwhile
+                if (wanted == kUntilWoken) {
+                    last = now;
+                } else {
+                    elapsed = static_cast<int>((now - last) / period);
+                    if (elapsed >= wanted) {
+                        elapsed = wanted;
+                        last = now - last >= (wanted + 1) * period ? now : last + wanted * period;
+                    } else {
+                        last += elapsed * period;  // a wake came first
+                    }
+                }
+                wanted = tick(elapsed);
+                if (wanted != kUntilWoken) wanted = std::max(1, wanted);
             }
-            wanted = std::max(1, tick(elapsed));
-            if (m_lightRest.exchange(false, std::memory_order_acq_rel)) {
-                if (SyncEvent::WaitAny({&stop, &m_lightWake}, -1) == 0) break;
-                last = Clock::now();
-                wanted = 1;
-            }
-        }
-        Trace(exitTrace);
-    });
-}
-
-void CDeviceCore::WakeLightThread() {
-    m_lightRest.store(false, std::memory_order_release);
-    m_lightWake.Set();
+            Trace(exitTrace);
+        });
 }
 
 WorkerThread::StopOutcome CDeviceCore::StopLightThread() {

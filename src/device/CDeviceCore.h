@@ -88,18 +88,18 @@ public:
     // written when it leaves. A running light thread is stopped first.
     void StartLightThread(std::function<void()> tick, int tickMs, std::string exitTrace);
     // The same for a tick that knows when it next has work: it gets the ticks that passed
-    // since its last call (0 when a wake came first) and returns how many ticks the thread
-    // may sleep before calling it again (at least 1). WakeLightThread cuts the sleep short.
+    // since its last call (0 when a wake came first, or after a rest) and returns how many
+    // ticks the thread may sleep before calling it again (at least 1), or kUntilWoken to rest
+    // until WakeLightThread (nobody looks at the preview and nothing is streamed).
+    static constexpr int kUntilWoken = -1;
     void StartLightThread(std::function<int(int elapsedTicks)> tick, int tickMs,
                           std::string exitTrace);
     WorkerThread::StopOutcome StopLightThread();
     bool LightThreadRunning() const { return m_lightThread.Running(); }
-    // Light thread: once the current tick returns, sleep until WakeLightThread (or a stop)
-    // instead of ticking on; for when nobody looks at the preview and nothing is streamed.
-    void RestLightThread() { m_lightRest.store(true, std::memory_order_release); }
-    // Any thread: a resting light thread ticks again at once. A wake that comes before the
-    // rest it answers still counts, so a rest decided on stale state never sticks.
-    void WakeLightThread();
+    // Any thread: the light thread's tick runs at once, whether it slept or rested. A wake
+    // that comes while the tick runs still counts, so a rest decided on stale state never
+    // sticks.
+    void WakeLightThread() { m_lightWake.Set(); }
 
     // Input thread of one side of the input channel: stops that side's thread, reopens the
     // side's interface and starts a thread that hands the first usage of every input report
@@ -144,7 +144,6 @@ private:
     std::atomic<bool> m_lightingControl{true};
 
     WorkerThread m_lightThread;
-    std::atomic<bool> m_lightRest{false};
     SyncEvent m_lightWake{SyncEvent::Reset::Auto};
     std::array<WorkerThread, 2> m_inputThreads;
 };

@@ -135,10 +135,7 @@ int CKeyboardLightThread::Tick(uint32_t nowMs, int elapsedTicks) {
     if (!channel.IsOpen() || channel.IsSynchronised()) return 1;
     TakePending();
     const int effect = m_preview.Settings().effect;
-    if (!PreviewShown() && !HostStreamed(effect)) {
-        m_core.RestLightThread();
-        return 1;
-    }
+    if (!PreviewShown() && !HostStreamed(effect)) return CDeviceCore::kUntilWoken;
     if (KeyboardStyleOf(effect) == KeyboardEffectStyle::Custom) ComposeCustomLayer();
     if (m_preview.Tick(nowMs, elapsedTicks)) {
         WriteFrame();

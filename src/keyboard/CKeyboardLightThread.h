@@ -55,8 +55,8 @@ public:
     bool PreviewShown() const { return m_previewShown.load(std::memory_order_relaxed); }
 
     // One pass of the thread at `nowMs` (steady milliseconds), counting `elapsedTicks` ticks
-    // since the last pass. Returns the ticks it may sleep before the next pass. Tests call it
-    // directly.
+    // since the last pass. Returns the ticks it may sleep before the next pass, or
+    // CDeviceCore::kUntilWoken while nobody sees the preview. Tests call it directly.
     int Tick(uint32_t nowMs, int elapsedTicks = 1);
 
     // Interface thread: hands every LED's colour record to `paint` while this program drives
