@@ -64,8 +64,7 @@ bool CLightStripLayer::Relight(const CDeviceKeyButtonUI* key) {
 
 QRegion CLightStripLayer::StripRegion() const {
     QRegion region;
-    for (const Strip& s : m_strips)
-        if (s.key) region += s.rect.translated(s.key->geometry().topLeft());
+    for (const Strip& s : m_strips) region += s.inLayer;
     return region;
 }
 

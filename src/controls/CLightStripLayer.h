@@ -25,7 +25,8 @@ public:
     void Remove(CDeviceKeyButtonUI* key);
     // Repaints the key's strip; false when the key has none here.
     bool Relight(const CDeviceKeyButtonUI* key);
-    // Where the strips lie, in the container's coordinates.
+    // Where the strips lie, in the container's coordinates, as the last reshape placed them
+    // (a strip placed since then is not there yet).
     QRegion StripRegion() const;
 
 protected:
