@@ -21,7 +21,6 @@ void CTarvixUSBDevice::SetCounts(int keyCount, int ledCount) {
     m_core.SetCounts(static_cast<size_t>(keyCount), static_cast<size_t>(ledCount));
     m_buttons.keys.assign(static_cast<size_t>(keyCount), nullptr);
     m_buttons.leds.assign(static_cast<size_t>(ledCount), nullptr);
-    m_paintedColours.assign(static_cast<size_t>(ledCount), 0);
 }
 
 void CTarvixUSBDevice::SetDeviceInfo(int identityRow, const DeviceInterfaceEntry& slot) {
@@ -48,12 +47,9 @@ void CTarvixUSBDevice::PaintPreview() {
 
 void CTarvixUSBDevice::PaintLed(int led, uint32_t record) {
     if (led < 0 || static_cast<size_t>(led) >= m_buttons.leds.size()) return;
-    const size_t i = static_cast<size_t>(led);
-    CDeviceKeyButtonUI* button = m_buttons.leds[i];
+    CDeviceKeyButtonUI* button = m_buttons.leds[static_cast<size_t>(led)];
     if (!button) return;
-    // Only a colour that changed repaints: the timer runs every 10 ms.
-    if (i < m_paintedColours.size() && m_paintedColours[i] == record) return;
-    if (i < m_paintedColours.size()) m_paintedColours[i] = record;
+    // An unchanged colour costs nothing: the button ignores it.
     const DWORD rgb =
         0xFF000000u | (record & 0xFFu) << 16 | (record >> 8 & 0xFFu) << 8 | (record >> 16 & 0xFFu);
     button->SetLight(rgb, static_cast<int>(record >> 24 & 0xFFu), true);

@@ -106,5 +106,4 @@ protected:
     bool m_bPowerIndicator = false;
     bool m_bWindowHidden = false;
     bool m_bWindowActive = false;
-    std::vector<uint32_t> m_paintedColours;
 };
