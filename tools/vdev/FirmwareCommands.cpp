@@ -9,6 +9,19 @@
 
 namespace {
 
+// Bytes as upper-case hex for the dump files tests read: `perRow` to a line, spaces between.
+std::string HexRows(const uint8_t* data, size_t length, size_t perRow) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(length * 3);
+    for (size_t i = 0; i < length; ++i) {
+        text += kHex[data[i] >> 4];
+        text += kHex[data[i] & 0x0F];
+        text += (i + 1) % perRow == 0 || i + 1 == length ? '\n' : ' ';
+    }
+    return text;
+}
+
 // Decimal or 0x-prefixed hexadecimal; false on anything else or out of range.
 bool ParseNumber(const std::string& text, long maxValue, long* value) {
     if (text.empty()) return false;
@@ -121,13 +134,7 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = "usage: keytable DEVICE FILE";
         } else {
             const std::vector<uint8_t> table = device->KeyTable();
-            std::string text;
-            static const char kHex[] = "0123456789ABCDEF";
-            for (size_t i = 0; i < table.size(); ++i) {
-                text += kHex[table[i] >> 4];
-                text += kHex[table[i] & 0x0F];
-                text += (i % 3 == 2) ? '\n' : ' ';
-            }
+            const std::string text = HexRows(table.data(), table.size(), 3);
             out = WriteFileAtomically(words[2], text) ? "key table written to " + words[2]
                                                       : "cannot write " + words[2];
         }
@@ -138,14 +145,7 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = "usage: settings DEVICE FILE";
         } else {
             const std::vector<uint8_t> settings = device->Settings();
-            std::string text;
-            static const char kHex[] = "0123456789ABCDEF";
-            for (size_t i = 0; i < settings.size(); ++i) {
-                if (i) text += ' ';
-                text += kHex[settings[i] >> 4];
-                text += kHex[settings[i] & 0x0F];
-            }
-            text += '\n';
+            const std::string text = HexRows(settings.data(), settings.size(), settings.size());
             out = WriteFileAtomically(words[2], text) ? "settings written to " + words[2]
                                                       : "cannot write " + words[2];
         }
@@ -161,17 +161,8 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
                                    std::to_string(count - 1) + ")";
         } else {
             const size_t base = static_cast<size_t>(v) * kColourPageBytes;
-            std::string text;
-            static const char kHex[] = "0123456789ABCDEF";
             // Whole positions only: the page's last bytes hold no LED.
-            for (size_t position = 0; position < kColourPageBytes / 3; ++position) {
-                for (size_t c = 0; c < 3; ++c) {
-                    const uint8_t byte = pages[base + 3 * position + c];
-                    text += kHex[byte >> 4];
-                    text += kHex[byte & 0x0F];
-                    text += c < 2 ? ' ' : '\n';
-                }
-            }
+            const std::string text = HexRows(pages.data() + base, kColourPageBytes / 3 * 3, 3);
             out = WriteFileAtomically(words[3], text) ? "colour page written to " + words[3]
                                                       : "cannot write " + words[3];
         }
