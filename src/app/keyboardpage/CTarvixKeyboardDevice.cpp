@@ -10,6 +10,7 @@
 #include "app/MainMessages.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/KeyPressObserver.h"
+#include "app/keyboardpage/KeyboardPageControls.h"
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "keyboard/AssignmentName.h"
@@ -38,9 +39,6 @@ QString Text(const char* id) {
     return CResourceManager::GetInstance()->GetText(QString::fromLatin1(id));
 }
 
-// The function tabs of the page, in the order of their options.
-constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab",
-                                         "system_Op_tab"};
 constexpr int kKeyTab = 1;
 constexpr DWORD kSelectedKeyBorder = 0xFF0099FF;
 

@@ -5,6 +5,7 @@
 
 #include "app/ControlNames.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
+#include "app/keyboardpage/KeyboardPageControls.h"
 #include "controls/CLightControlUI.h"
 #include "controls/LedSelection.h"
 #include "keyboard/CKeyboardCustomColours.h"
@@ -38,11 +39,6 @@ CLightControlUI::Record ToRecord(const LightInfo& light) {
     CLightControlUI::Record record{};
     std::memcpy(record.data(), &light, sizeof light);
     return record;
-}
-
-bool Selected(CControlUI* c) {
-    auto* option = c ? static_cast<COptionUI*>(c->GetInterface(QStringLiteral("Option"))) : nullptr;
-    return option && option->IsSelected();
 }
 
 }  // namespace
@@ -128,7 +124,8 @@ bool CTarvixKeyboardDevice::HandleLightNotify(TNotifyUI& msg, const QString& nam
                         (NameIs(name, "deng_light_slider") || NameIs(name, "deng_speed_slider"));
     const bool multicolour = select && NameIs(name, "deng_7color_check");
     // Options of a group report the one left too: only the chosen one is a change.
-    const bool option = select && Selected(msg.pSender) &&
+    const COptionUI* sender = AsOption(msg.pSender);
+    const bool option = select && sender && sender->IsSelected() &&
                         (NameIs(name, "deng_FXL_check") || NameIs(name, "deng_FXR_check") ||
                          SplitControlName(name).prefix.compare(QLatin1String("color_option_"),
                                                                Qt::CaseInsensitive) == 0);

@@ -3,6 +3,7 @@
 #include "app/ControlNames.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
+#include "app/keyboardpage/KeyboardPageControls.h"
 #include "ui/CEditUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
@@ -29,18 +30,12 @@ constexpr const char* kApplyingEdits[] = {
     "keyset_mousewheel_delay_edit",   "keyset_mousewheel_speed_edit",
     "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
     "keyset_macro_cycle_edit"};
-constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab",
-                                         "system_Op_tab"};
 
 template <size_t N>
 bool NameIn(const QString& name, const char* const (&names)[N]) {
     for (const char* n : names)
         if (NameIs(name, n)) return true;
     return false;
-}
-
-COptionUI* AsOption(CControlUI* c) {
-    return c ? static_cast<COptionUI*>(c->GetInterface(QStringLiteral("Option"))) : nullptr;
 }
 
 }  // namespace
