@@ -8,23 +8,14 @@
 #include "app/CDeviceOptionUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
-#include "ui/UIActions.h"
 #include "ui/CListUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
-#include "ui/CProgressUI.h"
 #include "ui/CSliderUI.h"
-#include "ui/CTabLayoutUI.h"
+#include "ui/UIActions.h"
 #include "ui/WindowImplBase.h"
 
 namespace {
-
-// Shown as far as the control tree goes: the control and every ancestor.
-bool ShownInTree(const CControlUI* c) {
-    for (; c; c = c->GetParent())
-        if (!c->IsVisible()) return false;
-    return true;
-}
 
 bool IsOpen(CWindowWnd* w) {
     return w && w->GetHWND() && w->GetHWND()->isVisible();
@@ -58,15 +49,12 @@ CWindowWnd* AutomationTarget::FindWindow(const QString& window) const {
 CControlUI* AutomationTarget::FindControl(const QString& window, const QString& control) const {
     auto* w = dynamic_cast<WindowImplBase*>(FindWindow(window));
     if (!w || control.isEmpty()) return nullptr;
-    CControlUI* root = w->GetPaintManager()->GetRoot();
-    if (!root) return nullptr;
-    CControlUI* first = nullptr;
-    CControlUI* shown = root->FindControl([&](CControlUI* c) {
-        if (c->GetName() != control) return false;
-        if (!first) first = c;
-        return ShownInTree(c);
-    });
-    return shown ? shown : first;
+    CPaintManagerUI* pm = w->GetPaintManager();
+    if (CControlUI* shown = UIActions::FindVisible(pm, control)) return shown;
+    // None shown: the first of that name still answers (a hidden control reads as such).
+    CControlUI* root = pm->GetRoot();
+    return root ? root->FindControl([&](CControlUI* c) { return c->GetName() == control; })
+                : nullptr;
 }
 
 bool AutomationTarget::Click(const QString& window, const QString& control) {
@@ -117,38 +105,10 @@ bool AutomationTarget::Notify(const QString& window, const QString& type, const 
 }
 
 QVariantMap AutomationTarget::Control(const QString& window, const QString& control) {
-    QVariantMap m;
     CControlUI* c = FindControl(window, control);
-    if (!c) return m;
-    m["class"] = c->GetClass();
-    m["text"] = c->GetText();
-    m["tooltip"] = c->GetToolTip();
-    m["userdata"] = c->GetUserData();
-    m["visible"] = ShownInTree(c);
-    m["enabled"] = c->IsEnabled();
-    m["bkcolor"] = static_cast<uint>(c->GetBkColor());
-    if (auto* option = dynamic_cast<COptionUI*>(c)) m["selected"] = option->IsSelected();
+    QVariantMap m = UIActions::Describe(c);
     // A switcher entry is selected when its device is.
     if (auto* entry = dynamic_cast<CDeviceOptionUI*>(c)) m["selected"] = entry->IsDeviceSelected();
-    if (auto* progress = dynamic_cast<CProgressUI*>(c)) {
-        m["value"] = progress->GetValue();
-        m["min"] = progress->GetMinValue();
-        m["max"] = progress->GetMaxValue();
-    }
-    QStringList items;
-    if (auto* combo = dynamic_cast<CComboUI*>(c)) {
-        m["cursel"] = combo->GetCurSel();
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (CControlUI* item = combo->GetItemAt(i)) items << item->GetText();
-        m["items"] = items;
-    } else if (auto* list = dynamic_cast<CListUI*>(c)) {
-        m["cursel"] = list->GetCurSel();
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (CControlUI* item = list->GetItemAt(i)) items << item->GetText();
-        m["items"] = items;
-    } else if (auto* tabs = dynamic_cast<CTabLayoutUI*>(c)) {
-        m["cursel"] = tabs->GetCurSel();
-    }
     return m;
 }
 

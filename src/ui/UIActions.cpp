@@ -10,6 +10,7 @@
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CSliderUI.h"
+#include "ui/CTabLayoutUI.h"
 
 namespace UIActions {
 
@@ -115,6 +116,8 @@ QVariantMap Describe(CControlUI* c) {
     } else if (auto* list = dynamic_cast<CListUI*>(c)) {
         m["cursel"] = list->GetCurSel();
         m["items"] = items(list);
+    } else if (auto* tabs = dynamic_cast<CTabLayoutUI*>(c)) {
+        m["cursel"] = tabs->GetCurSel();
     }
     return m;
 }

@@ -23,7 +23,7 @@ bool SetValue(CControlUI* control, int value);
 // Focus an edit, replace its text, leave it: "setfocus", "textchanged", "killfocus".
 bool SetText(CControlUI* control, const QString& text);
 // What a test may read of a control: class, text, tooltip, userdata, visible, enabled, and
-// where they apply selected, value, min, max, cursel, items, bkcolor.
+// where they apply selected, value, min, max, cursel (combo, list, tab layout), items, bkcolor.
 QVariantMap Describe(CControlUI* control);
 
 }  // namespace UIActions
