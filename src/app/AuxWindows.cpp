@@ -149,29 +149,15 @@ void WriteMainIni(int flags, const QString& image) {
     file.commit();
 }
 
-class FocusCloser : public QObject {
-public:
-    FocusCloser(CWindowWnd* wnd, std::weak_ptr<bool> alive)
-        : QObject(wnd->GetHWND()), m_wnd(wnd), m_alive(std::move(alive)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        const auto alive = m_alive.lock();
-        if (alive && *alive && e->type() == QEvent::WindowDeactivate) m_wnd->Close(IDCANCEL);
-        return false;
-    }
-
-private:
-    CWindowWnd* m_wnd;
-    std::weak_ptr<bool> m_alive;
-};
-
 }  // namespace
 
-void CSkinFrame::InitWindow() {
-    GetHWND()->installEventFilter(new FocusCloser(this, m_alive));
+LRESULT CSkinFrame::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
+    bHandled = false;
+    if (uMsg == WM_ACTIVATE && wParam == 0) Close(IDCANCEL);
+    return 0;
 }
 
 void CSkinFrame::OnFinalMessage() {
-    *m_alive = false;
     delete this;
 }
 

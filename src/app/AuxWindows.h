@@ -67,17 +67,15 @@ public:
     QString GetWindowClassName() const override { return QStringLiteral("UISkinFrame"); }
     QString GetSkinFile() override { return QStringLiteral("skin.xml"); }
     void Notify(TNotifyUI& msg) override;
-    void InitWindow() override;
     // Where "main.ini" lives (tests point it elsewhere).
     static QString IniPath();
 
 protected:
     void OnFinalMessage() override;
+    // Losing the focus closes the window, as a drop-down would.
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
 private:
-    // Cleared as the window goes, so the focus watch never reaches a deleted window (the Qt
-    // window deactivates while it is being destroyed).
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CWindowWnd* m_pMainWnd;
     CControlUI* m_pAnchor;
 };

@@ -24,45 +24,12 @@ namespace {
 const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
                                       "minbtn",   "skinbtn",      "gamemodebtn",
                                       "cloudbtn", "smarteyesbtn", "setbtn"};
-// Qt's activation and pointer events as the window messages the dispatch expects.
-class ActivationWatch : public QObject {
-public:
-    ActivationWatch(CWindowWnd* wnd, std::weak_ptr<bool> alive)
-        : QObject(wnd->GetHWND()), m_wnd(wnd), m_alive(std::move(alive)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        const auto alive = m_alive.lock();
-        if (!alive || !*alive) return false;
-        switch (e->type()) {
-            case QEvent::WindowActivate:
-                m_wnd->SendMessage(WM_ACTIVATE, 1, 0);
-                break;
-            case QEvent::WindowDeactivate:
-                m_wnd->SendMessage(WM_ACTIVATE, 0, 0);
-                break;
-            case QEvent::Enter:
-                m_wnd->SendMessage(WM_MOUSEHOVER, 0, 0);
-                break;
-            case QEvent::Leave:
-                m_wnd->SendMessage(WM_MOUSELEAVE, 0, 0);
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-
-private:
-    CWindowWnd* m_wnd;
-    std::weak_ptr<bool> m_alive;
-};
-
 }  // namespace
 
 CMainWnd::CMainWnd()
     : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {}
 
 CMainWnd::~CMainWnd() {
-    *m_alive = false;
     Shutdown();
     SkinObserver::Instance().RemoveReceiver(m_skinReceiver);
     if (m_trayMenu) delete m_trayMenu;
@@ -95,7 +62,6 @@ void CMainWnd::InitWindow() {
     for (int i = 0; i < 9; ++i)
         m_pCaption[i] = m_pm.FindControl(QString::fromLatin1(kCaptionNames[i]));
     SetIcon(QStringLiteral("common/logo.png"));
-    GetHWND()->installEventFilter(new ActivationWatch(this, m_alive));
     // A changed screen lays the window out again, as a display change does.
     for (QScreen* screen : QGuiApplication::screens())
         QObject::connect(screen, &QScreen::geometryChanged, GetHWND(),
@@ -245,7 +211,6 @@ void CMainWnd::Shutdown() {
 }
 
 void CMainWnd::OnFinalMessage() {
-    *m_alive = false;
     Shutdown();
     m_tray.DeleteTrayIcon();
     if (m_bQuitOnClose) CPaintManagerUI::QuitMessageLoop(0);

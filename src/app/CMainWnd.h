@@ -125,6 +125,4 @@ private:
     bool m_bShutDown = false;
     int m_skinReceiver = 0;
     bool m_bQuitOnClose = true;
-    // Cleared as the window goes, so the Qt window's last activation events reach nothing.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

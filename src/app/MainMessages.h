@@ -3,10 +3,7 @@
 #include "ui/UIDefs.h"
 
 enum : UINT {
-    WM_ACTIVATE = 0x0006,
     WM_POWERBROADCAST = 0x0218,
-    WM_MOUSEHOVER = 0x02A1,
-    WM_MOUSELEAVE = 0x02A3,
     WM_DISPLAYCHANGE = 0x007E,
     kMsgDpiTrace = 1224,
     kMsgHook = 1054,

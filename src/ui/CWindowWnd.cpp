@@ -135,6 +135,26 @@ protected:
     void showEvent(QShowEvent*) override {
         if (m_owner) m_owner->OnShown();
     }
+    bool event(QEvent* e) override {
+        // Activation and the pointer entering or leaving reach the window as its messages.
+        if (m_owner) {
+            switch (e->type()) {
+                case QEvent::WindowActivate:
+                case QEvent::WindowDeactivate:
+                    m_owner->HandleMessage(WM_ACTIVATE, e->type() == QEvent::WindowActivate, 0);
+                    break;
+                case QEvent::Enter:
+                    m_owner->HandleMessage(WM_MOUSEHOVER, 0, 0);
+                    break;
+                case QEvent::Leave:
+                    m_owner->HandleMessage(WM_MOUSELEAVE, 0, 0);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return QWidget::event(e);
+    }
 };
 
 CWindowWnd::CWindowWnd() : m_messenger(new CWindowMessenger(this)) {

@@ -19,6 +19,7 @@ enum : UINT {
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
     WM_SIZE = 0x0005,
+    WM_ACTIVATE = 0x0006,  // wParam 1: the window became active; 0: it stopped being
     WM_CLOSE = 0x0010,
     WM_COPYDATA = 0x004A,
     WM_TIMER = 0x0113,
@@ -28,6 +29,8 @@ enum : UINT {
     WM_LBUTTONDBLCLK = 0x0203,
     WM_RBUTTONDOWN = 0x0204,
     WM_RBUTTONUP = 0x0205,
+    WM_MOUSEHOVER = 0x02A1,  // the pointer entered the window
+    WM_MOUSELEAVE = 0x02A3,  // the pointer left it
     WM_DPICHANGED = 0x02E0,
     WM_USER = 0x0400,
     // A menu item was chosen: wParam is a MenuCmd* the receiver deletes.

@@ -1,6 +1,8 @@
 // The message, about and skin windows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPixmap>
 
@@ -120,8 +122,10 @@ TEST(SkinWindow, ResetAndColourReachTheReceiverAndOnlyImagesAreStored) {
     EXPECT_EQ(ini.readAll(), "[SKINIMAGE]\nFLAGS=0\nIMAGE=common/background.png\n")
         << "a colour choice is not stored";
     SkinObserver::Instance().RemoveReceiver(receiver);
-    frame->Close();
-    PumpUntil([] { return OpenWindow<CSkinFrame>("UISkinFrame") == nullptr; });
+    // Like a drop-down, it closes when it loses the focus.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(frame->GetHWND(), &deactivate);
+    EXPECT_TRUE(PumpUntil([] { return OpenWindow<CSkinFrame>("UISkinFrame") == nullptr; }));
 }
 
 }  // namespace
