@@ -267,7 +267,8 @@ bool CHidInterface::Unpack(const uint8_t* report, size_t reportLength, HidReport
 bool CHidInterface::IsPresent(const std::string& path) {
     HidNodeInfo node;
     std::string nodeName = HidNodeOfPath(path);
-    if (!ReadHidNode(nodeName, &node)) return false;
+    // Asked for every present device every discovery pass: the identity is all it compares.
+    if (!ReadHidNode(nodeName, &node, true)) return false;
     if (node.vendorId != HidPathVendorId(path) || node.productId != HidPathProductId(path) ||
         node.interfaceNumber != HidPathInterface(path))
         return false;

@@ -107,18 +107,19 @@ uint16_t FindBcdDevice(const std::string& hidDeviceDir) {
 }
 
 bool ReadHidrawNode(const std::string& name, const std::string& sysfsRoot,
-                    const std::string& devRoot, HidNodeInfo* info) {
+                    const std::string& devRoot, HidNodeInfo* info, bool identityOnly = false) {
     std::string deviceDir = sysfsRoot + "/class/hidraw/" + name + "/device";
     std::string uevent, descriptor;
     if (!ReadSmallFile(deviceDir + "/uevent", kMaxSysfsFileBytes, &uevent)) return false;
     *info = HidNodeInfo{};
     if (!ParseUevent(uevent, info)) return false;
+    info->node = devRoot + "/" + name;
+    if (identityOnly) return true;
     if (!ReadSmallFile(deviceDir + "/report_descriptor", HidDescriptor::kMaxDescriptorBytes,
                        &descriptor))
         return false;
     info->descriptor.assign(descriptor.begin(), descriptor.end());
     info->version = FindBcdDevice(deviceDir);
-    info->node = devRoot + "/" + name;
     return true;
 }
 
@@ -312,14 +313,14 @@ std::vector<HidNodeInfo> EnumerateHidNodes() {
     return nodes;
 }
 
-bool ReadHidNode(const std::string& node, HidNodeInfo* info) {
+bool ReadHidNode(const std::string& node, HidNodeInfo* info, bool identityOnly) {
     if (node.rfind(kVhidPrefix, 0) == 0) return ReadVhidNode(node, info);
     auto [sysfsRoot, devRoot] = Roots();
     std::string prefix = devRoot + "/";
     if (node.rfind(prefix, 0) != 0) return false;
     std::string name = node.substr(prefix.size());
     if (name.rfind("hidraw", 0) != 0 || name.find('/') != std::string::npos) return false;
-    return ReadHidrawNode(name, sysfsRoot, devRoot, info);
+    return ReadHidrawNode(name, sysfsRoot, devRoot, info, identityOnly);
 }
 
 std::vector<std::string> HidPathsOf(const HidNodeInfo& info) {

@@ -26,8 +26,9 @@ void SetHidrawRoots(const std::string& sysfsRoot, const std::string& devRoot);
 // Every hidraw node and every plugged virtual interface. Unreadable entries are skipped;
 // a missing hidraw class or vhid directory just contributes nothing.
 std::vector<HidNodeInfo> EnumerateHidNodes();
-// One node by its name (the part of a path before '#').
-bool ReadHidNode(const std::string& node, HidNodeInfo* info);
+// One node by its name (the part of a path before '#'). `identityOnly` reads just what a
+// presence check compares (vendor, product, interface): no descriptor, no version.
+bool ReadHidNode(const std::string& node, HidNodeInfo* info, bool identityOnly = false);
 
 // One path per top-level collection: "<node>#vid_vvvv&pid_pppp&mi_ii[&colcc]".
 // A descriptor that does not parse gives no path.
