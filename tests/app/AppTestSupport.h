@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui/WindowImplBase.h"
+
 // Offscreen application with the program's skin and control classes; every folder the program
 // writes or scans points into a temporary folder of this test process.
 QApplication* EnsureShellApp();
@@ -13,3 +15,15 @@ QString ShotPath(const QString& file);
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Runs `action` once the event loop runs again (inside a modal loop opened meanwhile).
 void Later(std::function<void()> action);
+
+// A window of the program's skin folder built from skin text, for testing a part of a page.
+class SkinTextWnd : public WindowImplBase {
+public:
+    SkinTextWnd(QString windowClass, QString skin)
+        : m_class(std::move(windowClass)), m_skin(std::move(skin)) {}
+    QString GetWindowClassName() const override { return m_class; }
+    QString GetSkinFile() override { return m_skin; }
+
+private:
+    QString m_class, m_skin;
+};

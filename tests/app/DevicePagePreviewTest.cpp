@@ -4,25 +4,17 @@
 #include "AppTestSupport.h"
 #include "app/CTarvixUSBDevice.h"
 #include "controls/CDeviceKeyButtonUI.h"
-#include "ui/WindowImplBase.h"
 
 namespace {
 
-class PageWnd : public WindowImplBase {
-public:
-    QString GetWindowClassName() const override { return QStringLiteral("PageWnd"); }
-    QString GetSkinFile() override {
-        return QStringLiteral(
-            "<Window size=\"200,80\"><TarvixUSBDevice name=\"page\"><SelectPanel>"
-            "<DeviceKeyButton name=\"light_0\" float=\"true\" pos=\"0,0,30,30\"/>"
-            "<DeviceKeyButton name=\"light_1\" float=\"true\" pos=\"40,0,70,30\"/>"
-            "</SelectPanel></TarvixUSBDevice></Window>");
-    }
-};
-
 TEST(DevicePagePreview, EveryRecordReachesItsButtonTheFirstTimeToo) {
     EnsureShellApp();
-    auto* wnd = new PageWnd;
+    auto* wnd = new SkinTextWnd(
+        QStringLiteral("PageWnd"),
+        QStringLiteral("<Window size=\"200,80\"><TarvixUSBDevice name=\"page\"><SelectPanel>"
+                       "<DeviceKeyButton name=\"light_0\" float=\"true\" pos=\"0,0,30,30\"/>"
+                       "<DeviceKeyButton name=\"light_1\" float=\"true\" pos=\"40,0,70,30\"/>"
+                       "</SelectPanel></TarvixUSBDevice></Window>"));
     ASSERT_TRUE(wnd->Create(static_cast<QWidget*>(nullptr), QStringLiteral("page"), 0, 0));
     CPaintManagerUI* pm = wnd->GetPaintManager();
     auto* page = static_cast<CTarvixUSBDevice*>(

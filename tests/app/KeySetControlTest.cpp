@@ -17,22 +17,14 @@
 
 namespace {
 
-class KeySetWnd : public WindowImplBase {
-public:
-    QString GetWindowClassName() const override { return QStringLiteral("KeySetWnd"); }
-    QString GetSkinFile() override {
-        return QStringLiteral(
-            "<Window size=\"760,260\"><VerticalLayout>"
-            "<Include source=\"XML/CustomControlXML/KeySetControl.xml\"/>"
-            "</VerticalLayout></Window>");
-    }
-};
-
 class KeySetPanel : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureShellApp();
-        wnd = new KeySetWnd;
+        wnd = new SkinTextWnd(QStringLiteral("KeySetWnd"),
+                              QStringLiteral("<Window size=\"760,260\"><VerticalLayout>"
+                                             "<Include source=\"XML/CustomControlXML/"
+                                             "KeySetControl.xml\"/></VerticalLayout></Window>"));
         ASSERT_TRUE(wnd->Create(static_cast<QWidget*>(nullptr), QStringLiteral("keyset"), 0, 0));
         pm = wnd->GetPaintManager();
         CControlUI* root = pm->FindControl(QStringLiteral("keyset_layout"));
@@ -73,7 +65,7 @@ protected:
             ->GetCurSel();
     }
 
-    KeySetWnd* wnd = nullptr;
+    SkinTextWnd* wnd = nullptr;
     CPaintManagerUI* pm = nullptr;
     CKeySetControlUI* panel = nullptr;
 };
