@@ -10,15 +10,7 @@
 #include "ui/CDialogBuilder.h"
 #include "ui/CResourceManager.h"
 #include "ui/CTabLayoutUI.h"
-
-namespace {
-
-QString SkinPath(const char* file) {
-    // Stored paths use "\"; skins are read with "/".
-    return QString::fromUtf8(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-}  // namespace
+#include "ui/UIUtils.h"
 
 void CMainWnd::CreateStartPages() {
     const auto& kinds = DeviceKindTable();
@@ -60,9 +52,10 @@ CTarvixUSBDevice* CMainWnd::CreatePage(int slot) {
     CDialogBuilder panelBuilder, entryBuilder, pageBuilder;
     CControlUI* panelRoot = panelBuilder.Create(
         QStringLiteral("XML/CustomControlXML/MpDevicePower.xml"), QString(), this, &m_pm);
-    CControlUI* entryRoot =
-        entryBuilder.Create(SkinPath(kind.entrySkinFile), QString(), this, &m_pm);
-    CControlUI* pageRoot = pageBuilder.Create(SkinPath(page.pageSkinFile), QString(), this, &m_pm);
+    CControlUI* entryRoot = entryBuilder.Create(
+        UIUtils::NormalizePath(QString::fromUtf8(kind.entrySkinFile)), QString(), this, &m_pm);
+    CControlUI* pageRoot = pageBuilder.Create(
+        UIUtils::NormalizePath(QString::fromUtf8(page.pageSkinFile)), QString(), this, &m_pm);
     auto* panel = panelRoot
                       ? static_cast<CMpDevicePowerUI*>(panelRoot->GetInterface("MpDevicePower"))
                       : nullptr;
