@@ -209,6 +209,13 @@ void CMainWnd::Detach(int slot) {
     }
     if (!device) return;
     CReportChannel& channel = device->CommandChannel();
+    if (receiver && channel.IsOpen() && !channel.InReceiverMode()) {
+        // The cable carries this device: the receiver going takes nothing from it. Closing
+        // the channel here would hide a plugged-in keyboard, and the receiver's return (its
+        // cable partner claimed) would not bring it back.
+        channel.CloseInterface(ChannelSide::Receiver);
+        return;
+    }
     channel.SetOpen(false);
     channel.CloseInterface(ChannelSide::Direct);
     channel.CloseInterface(ChannelSide::Receiver);

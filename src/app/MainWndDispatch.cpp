@@ -58,7 +58,12 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (NameIs(name, "nodevice_ok_btn")) {
-        ShowWindow(false);
+        // Hidden without a tray icon, the window could not be brought back: minimise it then.
+        if (m_tray.HostShown()) {
+            ShowWindow(false);
+        } else if (QWidget* host = GetHWND()) {
+            host->showMinimized();
+        }
     } else if (NameIs(name, "control_light_status")) {
         m_nLightingControl = m_nLightingControl ? 0 : 1;
         sender->SetText(m_nLightingControl ? QStringLiteral("控制灯光")

@@ -165,12 +165,15 @@ int CReportChannel::Cycle(const uint8_t* request, size_t requestLength, uint8_t*
         if (!port->Write(out, sizeof out, &written, timeoutMs)) {
             result = report::kWriteFailed;
         } else {
+            // Two reads at most: a wrong reply or a missing one (a device answering just after
+            // the first time-out) gets a second chance before the transaction gives up.
             for (int attempt = 0; attempt < 2; ++attempt) {
                 std::memset(in, 0, sizeof in);
                 got = 0;
                 if (!port->Read(in, sizeof in, &got, timeoutMs)) {
+                    // A gone interface fails the second read at once as well.
                     result = report::kNoReply;
-                    break;
+                    continue;
                 }
                 result = report::kOk;
                 const uint8_t command = in[report::kCommandByte];

@@ -59,11 +59,6 @@ CKeyboardDeviceProtocol::CKeyboardDeviceProtocol(CDeviceCore& core, CKeyboardPro
     }
 }
 
-std::atomic<bool>& CKeyboardDeviceProtocol::ProfileChangedFlag() {
-    static std::atomic<bool> flag{false};
-    return flag;
-}
-
 // ---- connection ----
 
 bool CKeyboardDeviceProtocol::OnConnected() {
@@ -79,7 +74,7 @@ bool CKeyboardDeviceProtocol::OnConnected() {
 }
 
 void CKeyboardDeviceProtocol::OnDeviceSync() {
-    if (ProfileChangedFlag().load()) {
+    if (m_profilesChanged.exchange(false)) {
         if (m_page) {
             m_page->ReloadProfileList();
             m_page->LoadProfile();
@@ -457,7 +452,7 @@ bool CKeyboardDeviceProtocol::IsConnected() {
 
 void CKeyboardDeviceProtocol::HandleDeviceUsage(uint16_t usage) {
     if (usage == kEventSettingsChanged || usage == kEventProfilesChanged) {
-        if (usage == kEventProfilesChanged) ProfileChangedFlag().store(true);
+        if (usage == kEventProfilesChanged) m_profilesChanged.store(true);
         Trace("接收到自动添加设备的同步信息要求");
         if (m_page) m_page->ScheduleDeviceSync(kDeviceSyncDelayMs);
         return;

@@ -118,8 +118,8 @@ public:
     CDeviceCore::UsageHandler UsageHandler() {
         return [this](uint16_t usage) { HandleDeviceUsage(usage); };
     }
-    // Set by a device's "profiles changed" event for the whole process, never cleared.
-    static std::atomic<bool>& ProfileChangedFlag();
+    // Set by this keyboard's "profiles changed" event; the next sync takes (and clears) it.
+    bool ProfilesChangedPending() const { return m_profilesChanged.load(); }
 
 private:
     bool SaveLightAndStages(const LightInfo& light);
@@ -155,4 +155,6 @@ private:
     std::vector<KeyListEntry> m_keyList;
     KeyboardSystemStages m_stages;
     std::vector<size_t> m_pairCounts;
+    // Per keyboard: a cable and a receiver keyboard each reload only their own profile list.
+    std::atomic<bool> m_profilesChanged{false};
 };

@@ -69,6 +69,9 @@ void CTrayIcon::SetShowIcon() {
 void CTrayIcon::SetHideIcon() {
     if (m_icon) m_icon->hide();
 }
+bool CTrayIcon::HostShown() const {
+    return m_icon && m_icon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
 bool CTrayIcon::IsVisible() const {
     return m_icon && m_icon->isVisible();
 }

@@ -25,6 +25,8 @@ public:
     void SetHideIcon();
     bool IsVisible() const;
     bool Enabled() const { return m_icon != nullptr; }
+    // The icon exists and a tray host shows it now (hosts come and go with the desktop).
+    bool HostShown() const;
     // What a click of the given kind sends (0 trigger, 1 context, 2 double click); public so
     // the delivery can be checked where no tray host exists.
     void OnActivated(int reason);

@@ -113,27 +113,46 @@ TEST(ChannelOverVhid, ResultCodesFromRealConditions) {
     }
 }
 
-// Each fault gives its result, costs at most the time-out, and the next transfer works.
+size_t RepliesSent(const Host& host) {
+    size_t n = 0;
+    for (const LoggedFrame& f : host.rig.firmware->Log().Snapshot())
+        if (f.direction == LoggedFrame::Direction::ToHost) ++n;
+    return n;
+}
+
+// Each fault gives its result, costs at most the two reads' time-outs, and the next transfer
+// works. A reply later than the first time-out but within the second read is taken.
 TEST(ChannelOverVhid, FaultsFailCleanlyAndTheChannelRecovers) {
     struct Case {
         FirmwareFaultKind kind;
+        int delayMs;
         int result;
     };
     Host host("keyboard", 1);
     const Bytes block = Pattern(30, 40);
     ASSERT_EQ(report::WriteBlock(host.channel, 0, block.data(), block.size()), report::kOk);
-    for (const Case& c : {Case{FirmwareFaultKind::NoReply, report::kNoReply},
-                          Case{FirmwareFaultKind::LateReply, report::kNoReply},
-                          Case{FirmwareFaultKind::WrongCommand, report::kNoReply},
-                          Case{FirmwareFaultKind::StatusRefused, report::kStatusRefusedResult},
-                          Case{FirmwareFaultKind::StatusRejected, report::kStatusRejectedResult}}) {
-        SCOPED_TRACE(FaultKindName(c.kind));
+    for (const Case& c : {Case{FirmwareFaultKind::NoReply, 0, report::kNoReply},
+                          Case{FirmwareFaultKind::LateReply, 1200, report::kOk},
+                          Case{FirmwareFaultKind::LateReply, 2300, report::kNoReply},
+                          Case{FirmwareFaultKind::WrongCommand, 0, report::kNoReply},
+                          Case{FirmwareFaultKind::StatusRefused, 0, report::kStatusRefusedResult},
+                          Case{FirmwareFaultKind::StatusRejected, 0, report::kStatusRejectedResult}}) {
+        SCOPED_TRACE(std::string(FaultKindName(c.kind)) + " " + std::to_string(c.delayMs));
         FirmwareFault fault{c.kind};
-        fault.delayMs = 1200;
+        fault.delayMs = c.delayMs;
+        const size_t replies = RepliesSent(host);
         host.rig.firmware->InjectFault(fault);
         Bytes got(30);
         EXPECT_EQ(report::ReadBlock(host.channel, 0, got.data(), got.size()), c.result);
-        if (c.kind == FirmwareFaultKind::LateReply) std::this_thread::sleep_for(300ms);
+        if (c.result == report::kOk) {
+            EXPECT_EQ(got, block);
+        }
+        if (c.kind == FirmwareFaultKind::LateReply) {
+            // The reply that came too late has landed before the next transfer starts.
+            for (int i = 0; i < 200 && RepliesSent(host) == replies; ++i)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_GT(RepliesSent(host), replies);
+        }
         ASSERT_EQ(report::ReadBlock(host.channel, 0, got.data(), got.size()), report::kOk);
         EXPECT_EQ(got, block);
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "ChannelRig.h"
@@ -358,18 +360,34 @@ TEST(ReportBuilders, TraceShowsRequestAndReplyButNotTheStream) {
     EXPECT_EQ(lines[4].substr(0, 11), "04 01 00 01");
 }
 
-TEST(ReportBuilders, LateReplyIsNotTakenForTheNextTransaction) {
+// The channel reads twice: a reply after the first time-out is still this transaction's; one
+// after the second belongs to nobody and must not be taken for the next transaction's.
+TEST(ReportBuilders, LateRepliesAreTakenByTheSecondReadOrDropped) {
     ChannelRig rig(KeyboardModel(false));
     const Bytes first = Pattern(10, 1), second = Pattern(10, 90);
     ASSERT_EQ(report::WriteBlock(rig.channel, 0, first.data(), 10), report::kOk);
     ASSERT_EQ(report::WriteBlock(rig.channel, 100, second.data(), 10), report::kOk);
+    auto replies = [&] {
+        size_t n = 0;
+        for (const LoggedFrame& f : rig.firmware.Log().Snapshot())
+            if (f.direction == LoggedFrame::Direction::ToHost) ++n;
+        return n;
+    };
 
     FirmwareFault late{FirmwareFaultKind::LateReply};
-    late.delayMs = 1100;  // after the direct time-out
+    late.delayMs = 1100;  // after the first read's time-out, within the second's
     rig.firmware.InjectFault(late);
     Bytes got(10);
+    EXPECT_EQ(report::ReadBlock(rig.channel, 0, got.data(), 10), report::kOk);
+    EXPECT_EQ(got, first);
+
+    late.delayMs = 2100;  // after both
+    rig.firmware.InjectFault(late);
+    const size_t before = replies();
     EXPECT_EQ(report::ReadBlock(rig.channel, 0, got.data(), 10), report::kNoReply);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the stale reply lands
+    for (int i = 0; i < 200 && replies() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(replies(), before);  // the stale reply has landed
     ASSERT_EQ(report::ReadBlock(rig.channel, 100, got.data(), 10), report::kOk);
     EXPECT_EQ(got, second);
 }

@@ -47,21 +47,13 @@ bool E2eHarness::StartPrivateBus() {
     return true;
 }
 
-void E2eHarness::StopPrivateBus() {
-    if (!g_bus) return;
-    g_bus->terminate();
-    if (!g_bus->waitForFinished(5000)) g_bus->kill();
-    g_bus->waitForFinished(5000);
-    delete g_bus;
-    g_bus = nullptr;
-}
-
 E2eHarness::E2eHarness() = default;
 
 E2eHarness::~E2eHarness() {
     m_automation.reset();
     Stop(m_program.get());
     Stop(m_vdev.get());
+    Stop(m_tray.get());
     Stop(m_xvfb.get());
 }
 
@@ -114,6 +106,24 @@ bool E2eHarness::StartXvfb() {
     return false;
 }
 
+bool E2eHarness::StartTrayHost() {
+    m_tray = std::make_unique<QProcess>();
+    DieWithParent(*m_tray);
+    m_tray->setProcessEnvironment(Environment());
+    m_tray->start(QString::fromUtf8(kBin) + QStringLiteral("fake-tray-host"), {});
+    QByteArray answer;
+    if (m_tray->waitForStarted(5000)) {
+        WaitFor([&] {
+            m_tray->waitForReadyRead(50);
+            answer += m_tray->readAllStandardOutput();
+            return answer.contains('\n') || m_tray->state() == QProcess::NotRunning;
+        });
+    }
+    if (answer.trimmed() == "ready") return true;
+    m_error = QStringLiteral("the tray host did not start");
+    return false;
+}
+
 QProcessEnvironment E2eHarness::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(m_display));
@@ -140,6 +150,7 @@ bool E2eHarness::Start() {
         return false;
     }
     if (!StartXvfb()) return false;
+    if (m_trayHost && !StartTrayHost()) return false;
     QDir().mkpath(m_dir.filePath(QStringLiteral("vhid")));
 
     m_vdev = std::make_unique<QProcess>();

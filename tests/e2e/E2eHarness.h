@@ -20,6 +20,8 @@ public:
     void SetScreen(const QString& size) { m_screen = size; }
     // The desktop language the program sees ("en" unless set before Start).
     void SetLanguage(const QString& language) { m_language = language; }
+    // A notification area on the X server, before Start (none unless set, as on many desktops).
+    void SetTrayHost(bool on) { m_trayHost = on; }
     QString Error() const { return m_error; }
 
     // One line to the emulator ("plug keyboard"); waits for its answer.
@@ -51,7 +53,6 @@ public:
 
     // A session bus of this test process alone, used by everything started afterwards.
     static bool StartPrivateBus();
-    static void StopPrivateBus();
 
     // Polls `condition` until it holds or a generous time has passed.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
@@ -59,13 +60,15 @@ public:
 private:
     QProcessEnvironment Environment() const;
     bool StartXvfb();
+    bool StartTrayHost();
     bool StartProgram();
     void Stop(QProcess* process);
     QTemporaryDir m_dir;
     int m_display = -1;
-    std::unique_ptr<QProcess> m_xvfb, m_vdev, m_program;
+    std::unique_ptr<QProcess> m_xvfb, m_tray, m_vdev, m_program;
     std::unique_ptr<QDBusInterface> m_automation;
     QString m_error;
     QString m_screen = QStringLiteral("1280x800");
     QString m_language = QStringLiteral("en");
+    bool m_trayHost = false;
 };

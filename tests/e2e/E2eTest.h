@@ -19,7 +19,9 @@ protected:
         QDir().mkpath(QStringLiteral(TARVIX_E2E_SHOT_DIR));
         busStarted = E2eHarness::StartPrivateBus();
     }
-    static void TearDownTestSuite() { E2eHarness::StopPrivateBus(); }
+    // The bus stays for the whole process: this process's own bus connection is made once, and
+    // a later suite (or a repeat) would find it pointing at a stopped daemon. It dies with us.
+    static void TearDownTestSuite() {}
 
     // Starts the program once the suite has had its say about the screen and language.
     void SetUp() override {

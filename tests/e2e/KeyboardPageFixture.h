@@ -45,6 +45,7 @@ protected:
         // A screen this large gives the window its 144-dpi size.
         if (TestNameHas("144")) h.SetScreen(QStringLiteral("1920x1080"));
         if (TestNameHas("Chinese")) h.SetLanguage(QStringLiteral("zh_CN"));
+        if (TestNameHas("Hidden")) h.SetTrayHost(true);  // hiding needs a tray to hide to
     }
 
     bool KeyboardReady() {

@@ -16,6 +16,7 @@ class ShellFlows : public E2eTest {
 protected:
     void BeforeStart() override {
         if (TestNameHas("LargeScreen")) h.SetScreen(QStringLiteral("1920x1080"));
+        h.SetTrayHost(!TestNameHas("WithoutATray"));
     }
 
     bool Shown(const QString& control) { return Prop(control, "visible").toBool(); }
@@ -112,6 +113,41 @@ TEST_F(ShellFlows, CableAndReceiverShareOnePage) {
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kKeyboardEntry); }));
     ASSERT_TRUE(h.Vdev(QStringLiteral("wireless keyboard-rx on")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }));
+}
+
+TEST_F(ShellFlows, PullingTheReceiverKeepsTheKeyboardOnItsCable) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard-rx")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "receiver"; }));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "direct"; }));
+    const int page = Prop(QStringLiteral("device_switch"), "cursel").toInt();
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard-rx")));
+    // A mouse plugged and pulled after the receiver went: its removal is seen by a later
+    // discovery pass than the receiver's, so by then the receiver's has been handled.
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kMouseEntry); }));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kMouseEntry); }));
+    EXPECT_TRUE(Shown(kKeyboardEntry)) << "the keyboard is still plugged in";
+    EXPECT_EQ(LinkMode(), "direct");
+    EXPECT_EQ(Prop(QStringLiteral("device_switch"), "cursel").toInt(), page);
+
+    // The receiver back: the cable goes on carrying; pulling the cable now moves to it.
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard-rx")));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "receiver"; }));
+    EXPECT_TRUE(Shown(kKeyboardEntry));
+}
+
+// Without a notification area a hidden window could never be found again: the button that
+// hides it to the tray minimises it instead, and an arrival still brings it forward.
+TEST_F(ShellFlows, NoDeviceButtonWithoutATrayLeavesTheWindowReachable) {
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("nodevice_ok_btn")));
+    EXPECT_TRUE(MainShown()) << "minimised, not hidden";
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }));
+    EXPECT_TRUE(MainShown());
 }
 
 TEST_F(ShellFlows, SecondStartBringsTheFirstForwardAndExits) {

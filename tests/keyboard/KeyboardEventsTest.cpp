@@ -31,7 +31,7 @@ TEST(KeyboardEvents, ProfileSwitchOnTheKeyboard) {
     EventRig rig;
     // Profile 1's block holds its own brightness.
     Bytes block1(30, 0);
-    block1[2] = 77;
+    block1[2] = 2;
     ASSERT_TRUE(rig.PutSettings(29, block1));
     const int refreshes = rig.page.refreshes;
 
@@ -49,23 +49,40 @@ TEST(KeyboardEvents, ProfileSwitchOnTheKeyboard) {
     ASSERT_TRUE(WaitFor([&] { return rig.page.syncs == 1; }));
     EXPECT_EQ(rig.page.syncDelay, 50);
     rig.protocol->OnDeviceSync();
-    EXPECT_EQ(rig.protocol->CurrentLight().brightness, 77);
+    EXPECT_EQ(rig.protocol->CurrentLight().brightness, 2);
     EXPECT_EQ(rig.page.listReloads, 0);
 
-    // "Profiles changed" also makes every later sync reload the profile list.
+    // "Profiles changed" makes the next sync reload the profile list, once.
     ASSERT_TRUE(rig.Firmware().RaiseEvent(0x402));
     ASSERT_TRUE(WaitFor([&] { return rig.page.syncs == 2; }));
-    EXPECT_TRUE(CKeyboardDeviceProtocol::ProfileChangedFlag().load());
+    EXPECT_TRUE(rig.protocol->ProfilesChangedPending());
+    rig.protocol->OnDeviceSync();
+    EXPECT_EQ(rig.page.listReloads, 1);
+    EXPECT_FALSE(rig.protocol->ProfilesChangedPending());
     rig.protocol->OnDeviceSync();
     EXPECT_EQ(rig.page.listReloads, 1);
 
-    // 0x404 and other usages change nothing.
+    // 0x404 and other usages change nothing: the events are handled in order, so once the
+    // "settings changed" after them has asked for its sync, they have been passed over.
     const int syncs = rig.page.syncs;
     ASSERT_TRUE(rig.Firmware().RaiseEvent(0x404));
     ASSERT_TRUE(rig.Firmware().RaiseEvent(0x0E9));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(rig.page.syncs, syncs);
+    ASSERT_TRUE(rig.Firmware().RaiseEvent(0x401));
+    ASSERT_TRUE(WaitFor([&] { return rig.page.syncs > syncs; }));
+    EXPECT_EQ(rig.page.syncs, syncs + 1);
     EXPECT_EQ(rig.protocol->DeviceProfileIndex(), 1);
+    EXPECT_FALSE(rig.protocol->ProfilesChangedPending());
+}
+
+// A cable keyboard and a receiver keyboard each keep their own "profiles changed".
+TEST(KeyboardEvents, ProfilesChangedBelongsToTheKeyboardThatSaidIt) {
+    EventRig told, other;
+    ASSERT_TRUE(told.Firmware().RaiseEvent(0x402));
+    ASSERT_TRUE(WaitFor([&] { return told.page.syncs == 1; }));
+    other.protocol->OnDeviceSync();
+    EXPECT_EQ(other.page.listReloads, 0);
+    told.protocol->OnDeviceSync();
+    EXPECT_EQ(told.page.listReloads, 1);
 }
 
 struct LitRig : KeyboardRig {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "KeyboardRig.h"
+#include "device/ReportCommands.h"
 #include "device/ReportResult.h"
 #include "keyboard/KeyCodeTables.h"
 #include "macro/MacroFiles.h"
@@ -32,6 +33,20 @@ template <typename Pred>
 bool WaitFor(Pred pred) {
     for (int i = 0; i < 300 && !pred(); ++i) std::this_thread::sleep_for(10ms);
     return pred();
+}
+
+// A device-info reply that misses the first read's time-out is still taken by the second
+// read: the keyboard connects with its maps instead of as a keyboard without keys.
+TEST(KeyboardProtocol, LateDeviceInfoStillConnectsWithItsKeyTable) {
+    KeyboardRig rig(1);
+    ASSERT_TRUE(rig.opened);
+    FirmwareFault late{FirmwareFaultKind::LateReply};
+    late.command = report::kCmdReadDeviceInfo;
+    late.delayMs = 1200;
+    rig.Firmware().InjectFault(late);
+    ASSERT_TRUE(rig.protocol->OnConnected());
+    EXPECT_EQ(rig.protocol->KeyPositions(), EmulatedKeyboardKeys().size());
+    EXPECT_FALSE(rig.Sent(0x07).empty());  // the key table was read
 }
 
 TEST(KeyboardProtocol, InitialReadBuildsMapsInBothModes) {
@@ -64,17 +79,17 @@ TEST(KeyboardProtocol, InitialReadBuildsMapsInBothModes) {
             EXPECT_EQ(maps.keyPosition[j], kNoPosition) << j;
             EXPECT_EQ(maps.ledPosition[j], kNoPosition) << j;
         }
-        // The settings were read and decoded: brightness 255, speed byte 2 -> speed 2, the
+        // The settings were read and decoded: brightness 4, speed byte 2 -> speed 2, the
         // keyboard's blue; its effect code 1 is none of ours, so the effect stays.
         const LightInfo light = rig.protocol->CurrentLight();
-        EXPECT_EQ(light.brightness, 255);
+        EXPECT_EQ(light.brightness, 4);
         EXPECT_EQ(light.speed, 2);
         EXPECT_EQ(light.blue, 0xFF);
         EXPECT_EQ(light.mode, 0);
         EXPECT_EQ(rig.page.loads, 1);
         EXPECT_EQ(rig.page.refreshes, 1);
         EXPECT_EQ(rig.Firmware().BeginCount(), rig.Firmware().EndCount());
-        EXPECT_EQ(rig.profile.GetLightInfo().brightness, 255);  // saved into the profile
+        EXPECT_EQ(rig.profile.GetLightInfo().brightness, 4);  // saved into the profile
     }
 }
 

@@ -22,11 +22,11 @@ std::vector<uint8_t> PowerSpace(bool receiver) {
     return space;
 }
 
-// The default light settings a fresh device shows: effect 1, full brightness, middle speed,
-// a blue colour.
+// The default light settings a fresh device shows: effect 1, full brightness (level 4 of the
+// 0-4 range the devices keep), middle speed, a blue colour.
 void PutLightDefaults(uint8_t* block) {
     block[1] = 1;
-    block[2] = 255;
+    block[2] = 4;
     block[3] = 2;
     block[6] = 0x00;
     block[7] = 0x99;
