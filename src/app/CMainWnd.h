@@ -91,6 +91,7 @@ private:
     void ShowEntry(int index, bool visible, bool select);
     void HideEntry(int index);
     void OnDeviceOnline(int index, int state);
+    void ShowOfflineNotice(int index, bool offline);
     void OnDeviceSelectChanged();
     QList<CTarvixUSBDevice*> AllDevices() const;
 
@@ -113,6 +114,7 @@ private:
     CTabLayoutUI* m_pPowers = nullptr;
     QWidget* m_aboutWnd = nullptr;
     int m_nLastSelected = -1;
+    int m_nOfflineNoticeEntry = -1;
     int m_nLastType = 0;
     int m_nLastRole = 0;
     int m_nScaling = 96;

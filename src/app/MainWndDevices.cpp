@@ -220,7 +220,11 @@ void CMainWnd::Detach(int slot) {
     channel.CloseInterface(ChannelSide::Direct);
     channel.CloseInterface(ChannelSide::Receiver);
     device->ShowLinkMode();
-    if (CDeviceOptionUI* entry = device->Entry()) HideEntry(m_pSwitcher->GetItemIndex(entry));
+    if (CDeviceOptionUI* entry = device->Entry()) {
+        const int index = m_pSwitcher->GetItemIndex(entry);
+        ShowOfflineNotice(index, false);
+        HideEntry(index);
+    }
 }
 
 void CMainWnd::SwitchOver(int slot) {
@@ -350,9 +354,35 @@ void CMainWnd::OnDeviceOnline(int index, int state) {
     if (state == 0) {
         HideEntry(index);
         Trace("wireless device went offline");
-    } else if (state == 1 && !entry->IsConnected()) {
-        ShowEntry(index, true, ConnectedCount() == 0);
+        ShowOfflineNotice(index, true);
+    } else if (state == 1) {
+        ShowOfflineNotice(index, false);
+        if (!entry->IsConnected()) ShowEntry(index, true, ConnectedCount() == 0);
     }
+}
+
+void CMainWnd::ShowOfflineNotice(int index, bool offline) {
+    // A wireless device that goes quiet leaves the list; the user is told why rather than
+    // seeing the page jump to another device without a word.
+    CControlUI* notice = m_pm.FindControl(QStringLiteral("device_offline_notice"));
+    if (!notice) return;
+    if (!offline) {
+        if (m_nOfflineNoticeEntry == index) {
+            notice->SetVisible(false);
+            m_nOfflineNoticeEntry = -1;
+        }
+        return;
+    }
+    CDeviceOptionUI* entry = EntryAt(index);
+    CTarvixUSBDevice* device = entry ? entry->GetDevice() : nullptr;
+    if (!device) return;
+    CResourceManager* texts = CResourceManager::GetInstance();
+    const QString name = texts->GetText(
+        QStringLiteral("device_name_%1_text").arg(QString::fromStdString(device->DeviceName())));
+    notice->SetText(texts->GetText(QStringLiteral("device_offline_notice_text")).arg(name));
+    notice->SetUserData(QString::fromStdString(device->DeviceName()));
+    notice->SetVisible(true);
+    m_nOfflineNoticeEntry = index;
 }
 
 void CMainWnd::OnDeviceSelectChanged() {

@@ -200,6 +200,11 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         case kMsgClearUpdateBadge:
             if (m_pCaption[8]) m_pCaption[8]->SetForeImage(QString());
             return 0;
+        case kMsgPowerStatus:
+            // The power panel already shows the record; the status byte is only traced.
+            TraceF("power status %u", static_cast<unsigned>(wParam));
+            bHandled = true;
+            return 0;
         case kMsgDeviceOnline:
             bHandled = true;
             OnDeviceOnline(static_cast<int>(wParam), static_cast<int>(lParam));

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
 #include "ui/CProgressUI.h"
 
 void CMpDevicePowerUI::ShowPowerLayout(bool show) {
@@ -28,18 +29,23 @@ void CMpDevicePowerUI::ShowPowerStatus(const unsigned char* record, int length) 
     value->SetText(QString("%1%2").arg(r[0]).arg("%"));
     const bool linked = r[3] != 0;
     if (m_nDeviceType == 1 || m_nDeviceType == 2) logo->SetVisible(linked);
+    // The image says the charge state at a glance; its tooltip says it in words.
+    CResourceManager* texts = CResourceManager::GetInstance();
     switch (r[1]) {
         case 0:
             progress->SetVisible(true);
             status->SetBkImage("file='power/powered.png'");
+            status->SetToolTip(texts->GetText(QStringLiteral("power_on_battery_text")));
             break;
         case 1:
             status->SetBkImage("file='power/powering.png'");
+            status->SetToolTip(texts->GetText(QStringLiteral("power_charging_text")));
             progress->SetVisible(!linked);
             break;
         case 2:
             progress->SetVisible(true);
             status->SetBkImage("file='power/power.png'");
+            status->SetToolTip(texts->GetText(QStringLiteral("power_charged_text")));
             break;
         default:
             break;

@@ -41,10 +41,12 @@ QRect CProgressUI::FilledRect(const QRect& track) const {
     if (span <= 0) return QRect();
     if (m_bHorizontal) {
         const int w = static_cast<int>(qint64(track.width()) * (v - m_nMin) / span);
-        return QRect(track.left(), track.top(), w, track.height());
+        const int left = m_bFromEnd ? track.right() + 1 - w : track.left();
+        return QRect(left, track.top(), w, track.height());
     }
     const int h = static_cast<int>(qint64(track.height()) * (v - m_nMin) / span);
-    return QRect(track.left(), track.bottom() + 1 - h, track.width(), h);
+    const int top = m_bFromEnd ? track.top() : track.bottom() + 1 - h;
+    return QRect(track.left(), top, track.width(), h);
 }
 
 void CProgressUI::PaintBkColor(QPainter& p) {
@@ -104,6 +106,8 @@ void CProgressUI::SetAttribute(const QString& name, const QString& value) {
         SetMaxValue(UIUtils::ParseInt(value, 100));
     else if (n == "value")
         SetValue(UIUtils::ParseInt(value, 0));
+    else if (n == "fromend")
+        m_bFromEnd = UIUtils::ParseBool(value);
     else if (n == "isstretchfore")
         m_bStretchForeImage = UIUtils::ParseBool(value);
     else

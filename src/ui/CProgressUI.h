@@ -29,6 +29,9 @@ protected:
     QRect FilledRect(const QRect& track) const;
     virtual QRect TrackRect() const { return m_rcItem; }
     bool m_bHorizontal = true;
+    // The fill grows from the right (horizontal) or the top (vertical): a value that counts
+    // what is used up, drawn over a track that shows what is left.
+    bool m_bFromEnd = false;
     bool m_bStretchForeImage = true;
     int m_nMin = 0;
     int m_nMax = 100;

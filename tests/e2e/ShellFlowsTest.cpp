@@ -115,6 +115,34 @@ TEST_F(ShellFlows, CableAndReceiverShareOnePage) {
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }));
 }
 
+// The wireless keyboard's battery reaches its power panel, live; switched off, the user is told
+// why its entry went, and the notice goes when it is back.
+TEST_F(ShellFlows, ReceiverKeyboardShowsItsBatteryAndSaysWhenItIsOff) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard-rx")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Prop(QStringLiteral("device_power_value"), "text").toString() == "80%";
+    })) << "the emulated keyboard's own charge";
+    EXPECT_TRUE(Shown(QStringLiteral("device_power_Layout")));
+    EXPECT_TRUE(Shown(QStringLiteral("device_wuxian_logo"))) << "through the receiver";
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("battery keyboard-rx 55 1")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Prop(QStringLiteral("device_power_value"), "text").toString() == "55%";
+    })) << "within one poll";
+    EXPECT_EQ(Prop(QStringLiteral("device_power_status"), "tooltip").toString(), "Charging");
+    Shot(kMain, QStringLiteral("main_keyboard_battery.png"));
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("wireless keyboard-rx off")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(kKeyboardEntry); }));
+    EXPECT_TRUE(Shown(QStringLiteral("device_offline_notice")));
+    EXPECT_TRUE(Prop(QStringLiteral("device_offline_notice"), "text").toString().contains("Keyboard"));
+    Shot(kMain, QStringLiteral("main_keyboard_wireless_off.png"));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("wireless keyboard-rx on")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(kKeyboardEntry); }));
+    EXPECT_FALSE(Shown(QStringLiteral("device_offline_notice")));
+}
+
 TEST_F(ShellFlows, PullingTheReceiverKeepsTheKeyboardOnItsCable) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard-rx")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return LinkMode() == "receiver"; }));

@@ -1,5 +1,7 @@
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 
+#include "controls/CMpDevicePowerUI.h"
+
 #include <QMetaObject>
 #include <QThread>
 
@@ -158,8 +160,12 @@ void CTarvixKeyboardDevice::ScheduleDeviceSync(int delayMs) {
     });
 }
 
-void CTarvixKeyboardDevice::PowerStatus(const PowerRecord&, uint8_t status) {
-    OnInterfaceThread([this, status] {
+void CTarvixKeyboardDevice::PowerStatus(const PowerRecord& record, uint8_t status) {
+    OnInterfaceThread([this, record, status] {
+        if (CMpDevicePowerUI* panel = PowerPanel(); panel && HasPowerIndicator()) {
+            panel->ShowPowerLayout(true);
+            panel->ShowPowerStatus(record.data(), static_cast<int>(record.size()));
+        }
         if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
     });
 }
