@@ -76,6 +76,17 @@ void CMsgWnd::SetDPI(int dpi) {
 
 int CMsgWnd::ShowMessage(CWindowWnd* parent, const QString& title, const QString& text, int dpi,
                          bool textIsId, int buttonMode) {
+    return Show(parent, title, text, dpi, textIsId, buttonMode, QString(), QString());
+}
+
+int CMsgWnd::Ask(CWindowWnd* parent, const QString& text, int dpi, const QString& confirmId,
+                 const QString& cancelId) {
+    return Show(parent, QString(), text, dpi, false, 1, confirmId, cancelId);
+}
+
+int CMsgWnd::Show(CWindowWnd* parent, const QString& title, const QString& text, int dpi,
+                  bool textIsId, int buttonMode, const QString& confirmId,
+                  const QString& cancelId) {
     auto* wnd = new CMsgWnd;
     if (!wnd->Create(parent, QStringLiteral("msgwnd"), WS_POPUP | WS_CLIPCHILDREN,
                      WS_EX_TOOLWINDOW)) {
@@ -97,6 +108,8 @@ int CMsgWnd::ShowMessage(CWindowWnd* parent, const QString& title, const QString
         if (cancel) cancel->SetVisible(buttonMode == 1);
         if (confirm) confirm->SetVisible(true);
     }
+    if (confirm && !confirmId.isEmpty()) confirm->SetText(confirmId);
+    if (cancel && !cancelId.isEmpty()) cancel->SetText(cancelId);
     wnd->CenterWindow();
     const UINT result = wnd->ShowModal();
     return result == 1 ? 1 : 0;

@@ -32,11 +32,17 @@ public:
     // Returns 1 when confirmed, 0 when cancelled or closed.
     static int ShowMessage(CWindowWnd* parent, const QString& title, const QString& text, int dpi,
                            bool textIsId, int buttonMode);
+    // A question whose two buttons say what they do (text ids); 1 for the confirm button.
+    static int Ask(CWindowWnd* parent, const QString& text, int dpi, const QString& confirmId,
+                   const QString& cancelId);
 
 protected:
     void OnFinalMessage() override { delete this; }
 
 private:
+    static int Show(CWindowWnd* parent, const QString& title, const QString& text, int dpi,
+                    bool textIsId, int buttonMode, const QString& confirmId,
+                    const QString& cancelId);
     int m_nDPI = 96;
 };
 

@@ -93,6 +93,9 @@ private:
     void OnDeviceOnline(int index, int state);
     void ShowOfflineNotice(int index, bool offline);
     void OnDeviceSelectChanged();
+    // Asks, device by device (or for `only`), whether edits still waiting for a device are to
+    // be saved to it or discarded.
+    void AskAboutUnsavedChanges(CTarvixUSBDevice* only);
     QList<CTarvixUSBDevice*> AllDevices() const;
 
     struct WorkerSlot {

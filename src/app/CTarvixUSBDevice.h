@@ -68,6 +68,12 @@ public:
     bool IsAncestorOf(const CControlUI* control) const;
     // "default_btn", after the user confirmed: the shipped defaults become the profile's.
     virtual void RestoreDefaults() {}
+    // Edits applied on the page but not yet sent to the device (key assignments waiting for
+    // "Save to keyboard"). The main window asks about them before they could be lost.
+    virtual bool HasUnsavedChanges() const { return UnsavedChangeCount() > 0; }
+    virtual int UnsavedChangeCount() const { return 0; }
+    virtual void SaveUnsavedChanges() {}
+    virtual void DiscardUnsavedChanges() {}
     virtual void ReadPowerStatus() {}
     // In receiver mode the wireless device must answer the online query; over the cable the
     // open channel is enough.

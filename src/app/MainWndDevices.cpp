@@ -1,6 +1,7 @@
 // The device list: pages, switcher entries and power panels, and hot-plug of the devices.
 #include <thread>
 
+#include "app/AuxWindows.h"
 #include "app/CDeviceOptionUI.h"
 #include "app/CMainWnd.h"
 #include "app/CTarvixUSBDevice.h"
@@ -386,6 +387,9 @@ void CMainWnd::ShowOfflineNotice(int index, bool offline) {
 }
 
 void CMainWnd::OnDeviceSelectChanged() {
+    // Leaving a page with edits that wait for the device: ask before they are forgotten.
+    if (CDeviceOptionUI* left = EntryAt(m_nLastSelected); left && !left->IsDeviceSelected())
+        AskAboutUnsavedChanges(left->GetDevice());
     for (int i = 0; i < EntryCount(); ++i) {
         CDeviceOptionUI* entry = EntryAt(i);
         if (!entry || !entry->IsDeviceSelected()) continue;
@@ -401,6 +405,25 @@ void CMainWnd::OnDeviceSelectChanged() {
             if (entry->GetPowerIndex() >= 0) m_pPowers->SelectItem(entry->GetPowerIndex());
         }
         return;
+    }
+}
+
+void CMainWnd::AskAboutUnsavedChanges(CTarvixUSBDevice* only) {
+    for (CTarvixUSBDevice* device : AllDevices()) {
+        if (only && device != only) continue;
+        // A device that is gone cannot take them; its edits stay on its page.
+        if (!device->HasUnsavedChanges() || !device->CommandChannel().IsOpen()) continue;
+        CResourceManager* texts = CResourceManager::GetInstance();
+        const QString name = texts->GetText(
+            QStringLiteral("device_name_%1_text").arg(QString::fromStdString(device->DeviceName())));
+        const int count = device->UnsavedChangeCount();
+        const QString question =
+            texts->GetText(QStringLiteral("message_unsaved_keys_text")).arg(count).arg(name);
+        if (CMsgWnd::Ask(this, question, m_nScaling, QStringLiteral("save_now_text"),
+                         QStringLiteral("discard_text")) == 1)
+            device->SaveUnsavedChanges();
+        else
+            device->DiscardUnsavedChanges();
     }
 }
 

@@ -45,6 +45,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     if (!sender) return;
     const QString name = sender->GetName();
     if (NameIs(name, "closebtn")) {
+        AskAboutUnsavedChanges(nullptr);
         CloseAuxWindows();
         ShowWindow(false);
         MarkDevicesHidden(true);
@@ -94,6 +95,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
 
 void CMainWnd::OnMenuCommand(const QString& name) {
     if (name == QLatin1String("exit")) {
+        AskAboutUnsavedChanges(nullptr);
         CloseAuxWindows();
         Close(IDOK);
         return;

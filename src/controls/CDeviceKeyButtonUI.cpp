@@ -102,6 +102,12 @@ void CDeviceKeyButtonUI::SetKeyUnsetHidden(int hidden) {
     Invalidate();
 }
 
+void CDeviceKeyButtonUI::SetUnsaved(bool unsaved) {
+    if (unsaved == m_bUnsaved) return;
+    m_bUnsaved = unsaved;
+    Invalidate();
+}
+
 void CDeviceKeyButtonUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_DBLCLICK && IsEnabled() && m_rcItem.contains(event.ptMouse)) {
         m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
@@ -120,6 +126,7 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& p) {
     }
     if (m_nKeyUnsetHidden == 0 && !m_sKeyUnsetImage.isEmpty()) DrawImage(p, m_sKeyUnsetImage);
     if (m_nKeySetHidden == 0 && !m_sKeySetImage.isEmpty()) DrawImage(p, m_sKeySetImage);
+    if (m_bUnsaved && !m_sUnsavedImage.isEmpty()) DrawImage(p, m_sUnsavedImage);
 }
 
 void CDeviceKeyButtonUI::PaintText(QPainter& p) {
@@ -144,6 +151,9 @@ void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
         Invalidate();
     } else if (n == "keysetimage") {
         m_sKeySetImage = value;
+        Invalidate();
+    } else if (n == "unsavedimage") {
+        m_sUnsavedImage = value;
         Invalidate();
     } else if (n == "keyunsetimage") {
         m_sKeyUnsetImage = value;

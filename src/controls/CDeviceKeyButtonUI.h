@@ -23,6 +23,9 @@ public:
     void SetKeySetHidden(int hidden);
     int GetKeySetHidden() const { return m_nKeySetHidden; }
     void SetKeyUnsetHidden(int hidden);
+    // The key's new assignment has not reached the device yet ("unsavedimage").
+    void SetUnsaved(bool unsaved);
+    bool IsUnsaved() const { return m_bUnsaved; }
     void SetSelectMark(int mark) {
         if (mark != m_nSelectMark) m_nSelectMark = mark;
     }
@@ -51,7 +54,8 @@ private:
     bool BackgroundOpaqueUnder(const QRect& area);
 
     QPointer<CLightStripLayer> m_pStripLayer;
-    QString m_sLightImage, m_sKeySetImage, m_sKeyUnsetImage;
+    QString m_sLightImage, m_sKeySetImage, m_sKeyUnsetImage, m_sUnsavedImage;
+    bool m_bUnsaved = false;
     TDrawInfo m_lightInfo;  // m_sLightImage parsed: where the light lands
     DWORD m_dwLightColor = 255;
     int m_nLightLevel = 200;

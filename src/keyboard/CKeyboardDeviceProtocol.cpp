@@ -57,6 +57,7 @@ CKeyboardDeviceProtocol::CKeyboardDeviceProtocol(CDeviceCore& core, CKeyboardPro
         keytables::UiKeyDefault(i).StoreIn(m_keyList[i].current);
         keytables::UiKeyDefault(i).StoreIn(m_keyList[i].factory);
     }
+    m_savedKeyList = m_keyList;
 }
 
 // ---- connection ----
@@ -162,6 +163,7 @@ void CKeyboardDeviceProtocol::LoadFromProfile() {
     }
     list.resize(keytables::kUiKeyCount);
     m_keyList = std::move(list);
+    m_savedKeyList = m_keyList;
     SetCurrentLight(m_profile.GetLightInfo());
     m_stages = KeyboardSystemStages::FromProfile(m_profile.GetSystemStages());
 }
@@ -200,6 +202,20 @@ bool CKeyboardDeviceProtocol::SaveProfileData() {
     return m_profile.SaveCurrent();
 }
 
+std::vector<size_t> CKeyboardDeviceProtocol::UnsavedKeys() const {
+    std::vector<size_t> keys;
+    for (size_t i = 0; i < m_keyList.size(); ++i)
+        if (i >= m_savedKeyList.size() ||
+            m_keyList[i].current.Code() != m_savedKeyList[i].current.Code())
+            keys.push_back(i);
+    return keys;
+}
+
+void CKeyboardDeviceProtocol::DiscardUnsavedKeys() {
+    m_keyList = m_savedKeyList;
+    m_profile.SetKeyList(m_keyList);
+}
+
 std::vector<int> CKeyboardDeviceProtocol::GetMacroList() const {
     return MacroSlotList(m_keyList, m_maps, ReadMacroList(m_userFolder).size());
 }
@@ -221,6 +237,7 @@ int CKeyboardDeviceProtocol::WriteKeyAssignment(const std::vector<KeyListEntry>&
     report::SendBegin(m_channel);
     const int result = report::WriteKeyTable(m_channel, buffer.data(), buffer.size(), 0);
     report::SendEnd(m_channel);
+    if (result == report::kOk) m_savedKeyList = keyList;
     return result;
 }
 

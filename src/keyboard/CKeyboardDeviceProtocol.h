@@ -77,6 +77,12 @@ public:
     const std::vector<size_t>& MacroPairCounts() const { return m_pairCounts; }
     // Copies the key list into the profile data and writes the profile file.
     bool SaveProfileData();
+    // UI keys whose assignment differs from what the keyboard last took (or, before any upload,
+    // from the profile as loaded): applied in memory, not yet saved to the keyboard.
+    std::vector<size_t> UnsavedKeys() const;
+    bool HasUnsavedKeys() const { return !UnsavedKeys().empty(); }
+    // Back to what the keyboard has (the profile data with it, not yet written).
+    void DiscardUnsavedKeys();
 
     // Settings block. Writes block `profileIndex` with byte 0 = `value`; 0 when the channel is
     // closed or no block has been read yet (its kept bytes are unknown), else the transfer's
@@ -153,6 +159,7 @@ private:
     std::atomic<uint8_t> m_deviceProfileIndex{0};
 
     std::vector<KeyListEntry> m_keyList;
+    std::vector<KeyListEntry> m_savedKeyList;  // what the keyboard has, as far as we know
     KeyboardSystemStages m_stages;
     std::vector<size_t> m_pairCounts;
     // Per keyboard: a cable and a receiver keyboard each reload only their own profile list.

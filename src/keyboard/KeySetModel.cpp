@@ -147,6 +147,28 @@ void CKeySetModel::ShowKeyboardKey(const KeyCode& code) {
     s.keyboardRow = code.p2 != 0 ? keytables::FindKeyboardRow(0, code.p2) : -1;
 }
 
+void CKeySetModel::ChooseFunction(KeyFunction function) {
+    KeySetState& s = m_state;
+    s.function = function;
+    auto first = [](int& choice) {
+        if (choice < 0) choice = 0;
+    };
+    switch (function) {
+        case KeyFunction::MouseButton: first(s.mouseKeyRow); break;
+        case KeyFunction::DpiAction: first(s.dpiRow); break;
+        case KeyFunction::MediaKey: first(s.mediaRow); break;
+        case KeyFunction::SystemKey: first(s.systemRow); break;
+        case KeyFunction::Macro:
+            if (m_macroCount > 0) first(s.macroIndex);
+            first(s.macroOverItem);
+            s.macroCycleVisible = s.macroOverItem == 4;
+            break;
+        case KeyFunction::GameAction: first(s.gunItem); break;
+        case KeyFunction::Combination: first(s.comboRow); break;
+        default: break;
+    }
+}
+
 bool CKeySetModel::CaptureKey(uint8_t scanCode, bool extended) {
     const auto rows = keytables::MasterKeyTable();
     for (size_t i = 0; i < keytables::kCapturableRowCount; ++i) {

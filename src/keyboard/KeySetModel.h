@@ -83,6 +83,10 @@ public:
     // The entry with the code built from the controls; the default code stays the entry's.
     KeyListEntry BuildAssignment() const;
 
+    // The user chose another function type: its own choice starts at its first item rather
+    // than at nothing, which would build "off" for the key.
+    void ChooseFunction(KeyFunction function);
+
     // A key pressed while the keyboard text field is active, as the input capture layer
     // reports it. False (nothing changed) for keys the master table cannot capture.
     bool CaptureKey(uint8_t scanCode, bool extended);

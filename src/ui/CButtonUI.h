@@ -43,6 +43,12 @@ public:
         m_dwHotBkColor = c;
         Invalidate();
     }
+    DWORD GetHotBkColor() const { return m_dwHotBkColor; }
+    void SetPushedBkColor(DWORD c) {
+        m_dwPushedBkColor = c;
+        Invalidate();
+    }
+    DWORD GetPushedBkColor() const { return m_dwPushedBkColor; }
     void SetHotTextColor(DWORD c) {
         m_dwHotTextColor = c;
         Invalidate();

@@ -7,6 +7,7 @@
 
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
+#include "ui/CResourceManager.h"
 #include "ui/UIUtils.h"
 
 CEditUI::CEditUI() : m_pEdit(new QLineEdit(this)) {
@@ -85,7 +86,15 @@ void CEditUI::SetPasswordMode(bool on) {
     m_pEdit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 void CEditUI::SetPromptText(const QString& text) {
-    m_pEdit->setPlaceholderText(text);
+    m_sPromptText = text;
+    ShowPromptText();
+}
+
+void CEditUI::ShowPromptText() {
+    // A skin names the prompt by its text id; a text that is no id shows as it is. Looked up
+    // again at each paint, so a language change reaches it with the rest of the window.
+    const QString shown = CResourceManager::GetInstance()->GetText(m_sPromptText);
+    if (m_pEdit->placeholderText() != shown) m_pEdit->setPlaceholderText(shown);
 }
 void CEditUI::SetSel(int start, int end) {
     if (end < 0) end = m_pEdit->text().size();
@@ -155,6 +164,7 @@ void CEditUI::DoEvent(TEventUI& event) {
 }
 
 void CEditUI::PaintStatusImage(QPainter& p) {
+    ShowPromptText();
     if (!IsEnabled() && !m_sDisabledImage.isEmpty() && DrawImage(p, m_sDisabledImage)) return;
     if (IsFocused() && !m_sFocusedImage.isEmpty() && DrawImage(p, m_sFocusedImage)) return;
     if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.isEmpty() && DrawImage(p, m_sHotImage))

@@ -37,7 +37,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void UpdateEditStyle();
+    void ShowPromptText();
     QLineEdit* m_pEdit;
+    QString m_sPromptText;
     bool m_bNumberOnly = false;
     QString m_sNormalImage, m_sHotImage, m_sFocusedImage, m_sDisabledImage;
     DWORD m_dwFocusedBkColor = 0;

@@ -59,6 +59,71 @@ TEST_F(KeyboardPage, ReassignedKeyReachesKeyboardAndProfileAndSurvivesRestart) {
     EXPECT_EQ(ProfileAssignment(0), kEscCode);
 }
 
+// An assignment chosen in the panel is applied in memory only: the key and the save button say
+// it waits; closing asks about it; saving sends one key table and says so.
+TEST_F(KeyboardPage, UnsavedAssignmentIsMarkedAskedAboutAndSavedOnce) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    const QStringList before = DeviceKeyTable();
+    const QString log = h.Folder() + QStringLiteral("/frames.log");
+    ASSERT_TRUE(h.Vdev(QStringLiteral("framelog keyboard ") + log));
+
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_0")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_function_combo"), kMediaFunction));
+    EXPECT_EQ(Prop(QStringLiteral("keyset_media_combo"), "cursel").toInt(), 0)
+        << "the function's first choice, not a blank that builds \"off\"";
+    EXPECT_EQ(ProfileAssignment(0), kEscCode) << "nothing saved yet";
+    EXPECT_EQ(DeviceKeyTable(), before) << "nothing sent to the keyboard";
+    EXPECT_TRUE(Prop(QStringLiteral("key_0"), "tooltip").toString().contains("Not saved"));
+    EXPECT_EQ(Prop(QStringLiteral("key_butt_prosave"), "userdata").toString(), "1");
+    EXPECT_EQ(Prop(QStringLiteral("key_butt_prosave"), "text").toString(), "Save to keyboard (1)");
+    Shot(QStringLiteral("keyboard_page_unsaved_key.png"));
+
+    // Closing asks; the answer "Save" sends it before the program ends.
+    h.Click(kMain, QStringLiteral("closebtn"));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains("MsgWnd"); }))
+        << "closing with an unsaved key asks first";
+    EXPECT_TRUE(h.Control(QStringLiteral("MsgWnd"), QStringLiteral("MessageText"))
+                    .value("text")
+                    .toString()
+                    .contains("not saved"));
+    EXPECT_EQ(h.Control(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")).value("text"),
+              "Save");
+    h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn"));
+    EXPECT_EQ(h.WaitForExit(), 0);
+
+    // One key-table upload (its first chunk at offset 0), and the keyboard has the key.
+    QFile frames(log);
+    ASSERT_TRUE(frames.open(QIODevice::ReadOnly));
+    int uploads = 0;
+    for (const QByteArray& line : frames.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 3 || f[1] != "rx") continue;
+        const QByteArray bytes = QByteArray::fromHex(f.mid(2).join());
+        if (bytes.size() > 6 && quint8(bytes[3]) == 0x09 && bytes[5] == 0 && bytes[6] == 0)
+            ++uploads;
+    }
+    EXPECT_EQ(uploads, 1);
+    EXPECT_NE(DeviceKeyTable(), before);
+}
+
+TEST_F(KeyboardPage, SavingAssignmentsSaysSo) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_1")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_function_combo"), kMediaFunction));
+    EXPECT_FALSE(Prop(QStringLiteral("keyset_saved_note"), "visible").toBool());
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_butt_prosave")));
+    EXPECT_TRUE(Prop(QStringLiteral("keyset_saved_note"), "visible").toBool())
+        << "a save that worked is confirmed on screen";
+    EXPECT_EQ(Prop(QStringLiteral("key_butt_prosave"), "userdata").toString(), "0");
+    EXPECT_FALSE(Prop(QStringLiteral("key_1"), "tooltip").toString().contains("Not saved"));
+    Shot(QStringLiteral("keyboard_page_saved_note.png"));
+    // Nothing waits any more: closing asks nothing.
+    h.Click(kMain, QStringLiteral("closebtn"));
+    EXPECT_EQ(h.WaitForExit(), 0);
+}
+
 TEST_F(KeyboardPage, SystemSettingsAreStoredAndShown) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));

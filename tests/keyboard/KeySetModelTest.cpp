@@ -139,6 +139,32 @@ TEST(KeySetModel, BuiltFromUserChoices) {
     EXPECT_EQ(Hex(Built(model)), "70 05 01");
 }
 
+// Choosing a function type starts at its first choice: the key gets that function, not the
+// "off" a blank secondary combo would build.
+TEST(KeySetModel, ChosenFunctionStartsAtItsFirstChoice) {
+    struct Case {
+        KeyFunction function;
+        uint8_t type;
+    };
+    for (const Case& c : {Case{KeyFunction::MouseButton, 0x10}, Case{KeyFunction::DpiAction, 0x13},
+                          Case{KeyFunction::MediaKey, 0x30}, Case{KeyFunction::SystemKey, 0x40},
+                          Case{KeyFunction::Macro, 0x70}, Case{KeyFunction::GameAction, 0x72}}) {
+        SCOPED_TRACE(static_cast<int>(c.function));
+        CKeySetModel model;
+        model.SetDeviceType(2);
+        model.SetMacroCount(2);
+        model.ShowAssignment(Entry({0x20, 0x00, 0x04}));
+        model.ChooseFunction(c.function);
+        EXPECT_EQ(Built(model).type, c.type) << Hex(Built(model));
+    }
+    // A choice already made is kept.
+    CKeySetModel model;
+    model.ShowAssignment(Entry({0x30, 0x00, 0x00}));
+    model.State().mediaRow = 3;
+    model.ChooseFunction(KeyFunction::MediaKey);
+    EXPECT_EQ(model.State().mediaRow, 3);
+}
+
 TEST(KeySetModel, CapturedKeys) {
     struct Step {
         int option;  // -2: leave the option as it is

@@ -53,12 +53,14 @@ def key_xml(key, x, y, width, height):
     w = round(width * UNIT) - GAP
     h = round(height * UNIT) - GAP
     mark = f"file='XML/keyboard/key_mark.svg' dest='{w - 8},3,{w - 3},8'"
+    # Amber, at the other corner: a new assignment not yet saved to the keyboard.
+    unsaved = f"file='XML/keyboard/key_unsaved.svg' dest='3,3,8,8'"
     # The LED shows as a short bar under the legend, as the light through a keycap's edge.
     inset = max(5, w // 4)
     light = f"file='XML/keyboard/key_light.svg' dest='{inset},{h - 4},{w - inset},{h - 2}'"
     return (f'      <DeviceKeyButton name="key_{key}" userdata="light_{key}" float="true" '
             f'pos="{left},{top},{left + w},{top + h}" {KEY_STYLE} '
-            f'keysetimage="{mark}" lightimage="{light}"/>')
+            f'keysetimage="{mark}" unsavedimage="{unsaved}" lightimage="{light}"/>')
 
 
 def main():

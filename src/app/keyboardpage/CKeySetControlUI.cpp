@@ -125,6 +125,12 @@ void CKeySetControlUI::ShowChosenFunction() {
         cycle->SetVisible(s.macroCycleVisible);
 }
 
+void CKeySetControlUI::ChooseFunction() {
+    CopyControlsToState();
+    m_model.ChooseFunction(m_model.State().function);
+    CopyStateToControls();
+}
+
 void CKeySetControlUI::ChooseModifier(int option) {
     CopyControlsToState();
     m_model.State().modifierOption = option >= 0 && option < kModifierOptions ? option : -1;

@@ -42,6 +42,9 @@ public:
     // The user chose another function type or play mode: show its tab (and the repeat count
     // for the repeating play mode) without touching the other controls.
     void ShowChosenFunction();
+    // The user chose a function type in "keyset_function_combo": its tab, with its own choice
+    // at the first item where nothing was chosen yet.
+    void ChooseFunction();
     // "key_ComBox_check_" N was chosen.
     void ChooseModifier(int option);
 

@@ -1,7 +1,5 @@
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 
-#include "controls/CMpDevicePowerUI.h"
-
 #include <QMetaObject>
 #include <QThread>
 
@@ -15,6 +13,7 @@
 #include "app/keyboardpage/KeyboardPageControls.h"
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "controls/CDeviceKeyButtonUI.h"
+#include "controls/CMpDevicePowerUI.h"
 #include "keyboard/AssignmentName.h"
 #include "keyboard/CKeyboardCustomColours.h"
 #include "keyboard/CKeyboardLightThread.h"
@@ -181,6 +180,9 @@ void CTarvixKeyboardDevice::RefreshKeyLabels() {
     const auto& list = m_protocol->KeyList();
     const std::vector<std::string> macros = MacroNames();
     const QString prefix = Text("Key_Set");
+    std::vector<bool> unsaved(list.size(), false);
+    for (size_t key : m_protocol->UnsavedKeys()) unsaved[key] = true;
+    const QString unsavedNote = QStringLiteral("\n") + Text("key_unsaved_tip_text");
     for (size_t i = 0; i < m_buttons.keys.size() && i < list.size(); ++i) {
         CDeviceKeyButtonUI* button = m_buttons.keys[i];
         if (!button) continue;
@@ -190,13 +192,17 @@ void CTarvixKeyboardDevice::RefreshKeyLabels() {
         if (name.kind == AssignmentName::Kind::TextKeys) {
             QStringList parts;
             for (const std::string& key : name.textKeys) parts << Text(key);
-            button->SetToolTip(prefix + parts.join(QLatin1Char('+')));
+            button->SetToolTip(prefix + parts.join(QLatin1Char('+')) +
+                               (unsaved[i] ? unsavedNote : QString()));
         } else if (name.kind == AssignmentName::Kind::Text) {
-            button->SetToolTip(prefix + QString::fromStdString(name.text));
+            button->SetToolTip(prefix + QString::fromStdString(name.text) +
+                               (unsaved[i] ? unsavedNote : QString()));
         }
+        button->SetUnsaved(unsaved[i]);
         // The mark shows a key that no longer does what it is labelled with.
         button->SetKeySetHidden(ShowsDefaultName(list[i], macros) ? 1 : 0);
     }
+    ShowSaveState();
 }
 
 void CTarvixKeyboardDevice::SelectKey(int uiKey) {
@@ -243,6 +249,7 @@ void CTarvixKeyboardDevice::ApplyToKeyboard() {
     const ApplyOutcome out = ApplyKeyAssignments(*m_protocol);
     TraceF("keyboard: apply macros %d keys %d written %d", out.macroResult, out.keyResult,
            out.keysWritten ? 1 : 0);
+    RefreshKeyLabels();
     if (!out.message.empty()) {
         ShowMessage(QString::fromStdString(out.message), out.messageArgument);
         return;
@@ -252,6 +259,8 @@ void CTarvixKeyboardDevice::ApplyToKeyboard() {
         ShowMessage(QStringLiteral("message_macro_refused_text"), 0);
     else if (!out.keysWritten)
         ShowMessage(QStringLiteral("message_keys_not_written_text"), 0);
+    else
+        ShowSavedNote();
 }
 
 void CTarvixKeyboardDevice::ShowMessage(const QString& textKey, int argument) {

@@ -39,6 +39,9 @@ public:
     CDeviceCore::UsageHandler InputHandler() override;
     bool OnPageNotify(TNotifyUI& msg) override;
     void RestoreDefaults() override;
+    int UnsavedChangeCount() const override;
+    void SaveUnsavedChanges() override;
+    void DiscardUnsavedChanges() override;
 
     // IKeyboardPage.
     void LoadProfile() override;
@@ -90,6 +93,10 @@ private:
     void SelectFunctionTab(int tab);
     void ShowMessage(const QString& textKey, int argument);
     void ShowDelayLabel();
+    // "key_butt_prosave" stressed, with the count, while assignments wait for it
+    // (KeyboardPageSaveState.cpp); the short note after a save that worked.
+    void ShowSaveState();
+    void ShowSavedNote();
     CControlUI* Find(const QString& name) const;
     bool OptionSelected(const QString& name) const;
 
@@ -105,6 +112,7 @@ private:
     std::unique_ptr<CGlobalKeyWatcher> m_keyWatcher;
     std::unique_ptr<KeyPressObserver> m_localKeys;
     int m_selectedKey = -1;
+    DWORD m_saveButtonColours[3] = {};  // the skin's normal, hot and pushed: the quiet look
     DWORD m_selectedKeyBorder = 0;
     // Lives on the interface thread; work posted to it is dropped once the page goes.
     std::unique_ptr<QObject> m_postTarget;

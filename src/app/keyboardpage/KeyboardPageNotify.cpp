@@ -132,7 +132,7 @@ bool CTarvixKeyboardDevice::HandleSelect(const QString& name, CControlUI* sender
 bool CTarvixKeyboardDevice::HandleItemSelect(const QString& name) {
     if (!m_pKeySet) return false;
     if (NameIs(name, "keyset_function_combo")) {
-        m_pKeySet->ShowChosenFunction();
+        m_pKeySet->ChooseFunction();
         SaveEditedKey();
         return true;
     }
