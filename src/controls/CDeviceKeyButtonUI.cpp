@@ -102,6 +102,13 @@ void CDeviceKeyButtonUI::SetKeyUnsetHidden(int hidden) {
     Invalidate();
 }
 
+void CDeviceKeyButtonUI::SetSelectMark(int mark) {
+    if (mark == m_nSelectMark) return;
+    m_nSelectMark = mark;
+    setProperty("selected", mark != 0);
+    Invalidate();
+}
+
 void CDeviceKeyButtonUI::SetUnsaved(bool unsaved) {
     if (unsaved == m_bUnsaved) return;
     m_bUnsaved = unsaved;
@@ -127,6 +134,22 @@ void CDeviceKeyButtonUI::PaintStatusImage(QPainter& p) {
     if (m_nKeyUnsetHidden == 0 && !m_sKeyUnsetImage.isEmpty()) DrawImage(p, m_sKeyUnsetImage);
     if (m_nKeySetHidden == 0 && !m_sKeySetImage.isEmpty()) DrawImage(p, m_sKeySetImage);
     if (m_bUnsaved && !m_sUnsavedImage.isEmpty()) DrawImage(p, m_sUnsavedImage);
+}
+
+void CDeviceKeyButtonUI::PaintBorder(QPainter& p) {
+    CButtonUI::PaintBorder(p);
+    if (m_nSelectMark == 0) return;
+    // The mark replaces the key's border with an accent ring inside its own outline, so
+    // neighbouring marked keys stay apart.
+    const qreal width = qMax(2, Scale(2));
+    const QRectF ring = QRectF(m_rcItem).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const QSize round = GetBorderRound();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x00, 0x99, 0xFF), width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(ring, round.width() / 2.0, round.height() / 2.0);
+    p.restore();
 }
 
 void CDeviceKeyButtonUI::PaintText(QPainter& p) {

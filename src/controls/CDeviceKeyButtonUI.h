@@ -26,14 +26,14 @@ public:
     // The key's new assignment has not reached the device yet ("unsavedimage").
     void SetUnsaved(bool unsaved);
     bool IsUnsaved() const { return m_bUnsaved; }
-    void SetSelectMark(int mark) {
-        if (mark != m_nSelectMark) m_nSelectMark = mark;
-    }
+    // A key marked by a rubber band (or a click on the lighting tab) wears an accent ring.
+    void SetSelectMark(int mark);
     int GetSelectMark() const { return m_nSelectMark; }
 
     void DoEvent(TEventUI& event) override;
     void PaintStatusImage(QPainter& p) override;
     void PaintText(QPainter& p) override;
+    void PaintBorder(QPainter& p) override;
     void SetAttribute(const QString& name, const QString& value) override;
 
     // Paints the part `area` (in the painter's coordinates) of the key into a painter whose

@@ -390,6 +390,13 @@ void CControlUI::SetHot(bool hot) {
     Invalidate();
 }
 
+void CControlUI::CancelPress() {
+    const UINT state = m_uButtonState & ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+    if (state == m_uButtonState) return;
+    m_uButtonState = state;
+    Invalidate();
+}
+
 bool CControlUI::Activate() {
     return IsVisible() && IsEnabled();
 }

@@ -158,6 +158,9 @@ public:
     UINT GetButtonState() const { return m_uButtonState; }
     // The pointer is over the control (hot) or not; repaints when that changes.
     void SetHot(bool hot);
+    // A press that became something else (a drag over the control's container): no longer
+    // pushed or holding the pointer, so its release is no click.
+    void CancelPress();
 
 protected:
     // Whether `rc` lies clear of the border and the rounded corners.

@@ -98,6 +98,9 @@ QVariantMap Describe(CControlUI* c) {
     m["visible"] = visible;
     m["enabled"] = c->IsEnabled();
     m["bkcolor"] = static_cast<uint>(c->GetBkColor());
+    // A control with a selected state of its own (a marked key) publishes it as a property.
+    if (const QVariant marked = c->property("selected"); marked.isValid())
+        m["selected"] = marked.toBool();
     if (auto* option = dynamic_cast<COptionUI*>(c)) m["selected"] = option->IsSelected();
     if (auto* item = dynamic_cast<IListItemUI*>(c)) m["selected"] = item->IsSelected();
     if (auto* progress = dynamic_cast<CProgressUI*>(c)) {

@@ -417,6 +417,54 @@ TEST_F(KeyboardPage, KeysMarkedWithARubberBandTakeTheColourAndGoDark) {
     }
 }
 
+// A drag that starts on a key is a rubber band too, drawn while it lasts; the keys it marks
+// wear their mark; a click on a key on the lighting tab marks it and the tab stays.
+TEST_F(KeyboardPage, RubberBandFromAKeyIsDrawnAndItsKeysShowTheirMark) {
+    ASSERT_NO_FATAL_FAILURE(OpenLighting(kKeyColourEffect));
+    const std::map<int, QRect> keys = KeyRects();
+    constexpr int kIns = 35, kEnd = 57, kBackslash = 55, kPageDown = 58;
+    const QPoint panel = PanelOrigin(ShotImage(QStringLiteral("keyboard_band_before.png")), keys);
+    ASSERT_GE(panel.x(), 0) << "the LED panel is in the picture";
+    const QPoint from = panel + keys.at(kIns).center(), to = panel + keys.at(kEnd).center();
+    auto pointer = [&](const QStringList& steps) {
+        return h.XdoTool(QStringList{"search", "--onlyvisible", "--classname", "tarvix"} + steps);
+    };
+    auto at = [](const QPoint& p) {
+        return QStringList{"mousemove", "--window", "%1", QString::number(p.x()),
+                           QString::number(p.y())};
+    };
+    ASSERT_TRUE(pointer(at(from) + QStringList{"mousedown", "1"} + at(from + QPoint(8, 8)) +
+                        at(to)));
+    // Held: the band's accent edge runs along the top of the dragged rectangle.
+    const QPoint edge((from.x() + to.x()) / 2, from.y());
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        const QImage now = ShotImage(QStringLiteral("keyboard_band_dragging.png"));
+        return now.rect().contains(edge) && (now.pixel(edge) & 0xFFFFFF) == 0x0099FF &&
+               (now.pixel(edge + QPoint(0, 1)) & 0xFFFFFF) == 0x0099FF;
+    })) << "the rubber band is drawn while dragging";
+    ASSERT_TRUE(pointer(QStringList{"mouseup", "1"}));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("key_35"), "selected").toBool(); }))
+        << "the keys the band touched are marked";
+    for (int key : {36, 56, kEnd}) EXPECT_TRUE(Prop(QStringLiteral("key_%1").arg(key), "selected").toBool()) << key;
+    EXPECT_FALSE(Prop(QStringLiteral("key_%1").arg(kBackslash), "selected").toBool());
+    EXPECT_TRUE(Prop(QStringLiteral("deng_Op_tab"), "selected").toBool());
+    EXPECT_FALSE(Prop(QStringLiteral("keyset_layout"), "visible").toBool())
+        << "a drag that began on Ins is no click of Ins";
+    // The mark: an accent ring just inside the key's edge, where an unmarked key is grey.
+    const QImage marked = ShotImage(QStringLiteral("keyboard_band_marked.png"));
+    const QRect ins = keys.at(kIns).translated(panel), bs = keys.at(kBackslash).translated(panel);
+    EXPECT_EQ(marked.pixel(ins.center().x(), ins.top()) & 0xFFFFFF, 0x0099FFu);
+    EXPECT_EQ(marked.pixel(bs.center().x(), bs.top()), kKeyBorder);
+
+    // A click on the lighting tab marks a key (and a second one unmarks it); the tab stays.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_%1").arg(kPageDown)));
+    EXPECT_TRUE(Prop(QStringLiteral("deng_Op_tab"), "selected").toBool()) << "still lighting";
+    EXPECT_TRUE(Prop(QStringLiteral("key_%1").arg(kPageDown), "selected").toBool());
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_%1").arg(kPageDown)));
+    EXPECT_FALSE(Prop(QStringLiteral("key_%1").arg(kPageDown), "selected").toBool());
+}
+
 TEST_F(KeyboardPage, PageInChinese) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));

@@ -40,7 +40,6 @@ QString Text(const char* id) {
     return CResourceManager::GetInstance()->GetText(QString::fromLatin1(id));
 }
 
-constexpr int kKeyTab = 1;
 constexpr DWORD kSelectedKeyBorder = 0xFF0099FF;
 
 }  // namespace
@@ -205,22 +204,45 @@ void CTarvixKeyboardDevice::RefreshKeyLabels() {
     ShowSaveState();
 }
 
-void CTarvixKeyboardDevice::SelectKey(int uiKey) {
+void CTarvixKeyboardDevice::SelectKey(int uiKey, bool showKeyTab) {
     if (!m_protocol || !m_pKeySet) return;
     if (uiKey < 0 || static_cast<size_t>(uiKey) >= m_protocol->KeyList().size()) return;
-    // The key being edited wears the accent border; the one before gets its own back.
-    if (m_selectedKey >= 0 && static_cast<size_t>(m_selectedKey) < m_buttons.keys.size())
-        if (CDeviceKeyButtonUI* previous = m_buttons.keys[static_cast<size_t>(m_selectedKey)])
-            previous->SetBorderColor(m_selectedKeyBorder);
-    if (static_cast<size_t>(uiKey) < m_buttons.keys.size())
-        if (CDeviceKeyButtonUI* button = m_buttons.keys[static_cast<size_t>(uiKey)]) {
-            m_selectedKeyBorder = button->GetBorderColor();
-            button->SetBorderColor(kSelectedKeyBorder);
-        }
     m_selectedKey = uiKey;
-    SelectFunctionTab(kKeyTab);
+    if (showKeyTab) SelectFunctionTab(kKeyTab);
+    HighlightSelectedKey(showKeyTab);
     m_pKeySet->ShowAssignment(m_protocol->KeyList()[static_cast<size_t>(uiKey)]);
     Invalidate();
+}
+
+void CTarvixKeyboardDevice::HighlightSelectedKey(bool on) {
+    // The key being edited wears the accent border while the key tab shows; elsewhere the
+    // accent belongs to the keys marked for colouring. The key before gets its own back.
+    auto button = [&](int key) -> CDeviceKeyButtonUI* {
+        return key >= 0 && static_cast<size_t>(key) < m_buttons.keys.size()
+                   ? m_buttons.keys[static_cast<size_t>(key)]
+                   : nullptr;
+    };
+    const int wanted = on ? m_selectedKey : -1;
+    if (wanted == m_highlightedKey) return;
+    if (CDeviceKeyButtonUI* previous = button(m_highlightedKey))
+        previous->SetBorderColor(m_selectedKeyBorder);
+    m_highlightedKey = -1;
+    if (CDeviceKeyButtonUI* next = button(wanted)) {
+        m_selectedKeyBorder = next->GetBorderColor();
+        next->SetBorderColor(kSelectedKeyBorder);
+        m_highlightedKey = wanted;
+    }
+}
+
+bool CTarvixKeyboardDevice::LightingTabShown() const {
+    COptionUI* lighting = AsOption(Find(QString::fromLatin1(kFunctionTabs[kLightTab])));
+    return lighting && lighting->IsSelected();
+}
+
+void CTarvixKeyboardDevice::ToggleKeyMark(int uiKey) {
+    if (uiKey < 0 || static_cast<size_t>(uiKey) >= m_buttons.keys.size()) return;
+    if (CDeviceKeyButtonUI* key = m_buttons.keys[static_cast<size_t>(uiKey)])
+        key->SetSelectMark(key->GetSelectMark() ? 0 : 1);
 }
 
 void CTarvixKeyboardDevice::SaveEditedKey() {

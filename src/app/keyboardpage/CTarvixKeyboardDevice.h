@@ -52,7 +52,9 @@ public:
     void PowerStatus(const PowerRecord& record, uint8_t status) override;
 
     // The page's operations, as the dispatcher and tests call them.
-    void SelectKey(int uiKey);
+    // Loads the key into the key-set panel; the key tab comes forward unless `showKeyTab` is
+    // false (a click on the lighting tab, which marks the key for colouring instead).
+    void SelectKey(int uiKey, bool showKeyTab = true);
     int SelectedKey() const { return m_selectedKey; }
     // "key_butt_keysave" and every edit of the panel: the edited code becomes the key's.
     void SaveEditedKey();
@@ -91,6 +93,9 @@ private:
     void StopKeyPresses();
     void ShowLight();
     void SelectFunctionTab(int tab);
+    void HighlightSelectedKey(bool on);
+    bool LightingTabShown() const;
+    void ToggleKeyMark(int uiKey);
     void ShowMessage(const QString& textKey, int argument);
     void ShowDelayLabel();
     // "key_butt_prosave" stressed, with the count, while assignments wait for it
@@ -112,6 +117,7 @@ private:
     std::unique_ptr<CGlobalKeyWatcher> m_keyWatcher;
     std::unique_ptr<KeyPressObserver> m_localKeys;
     int m_selectedKey = -1;
+    int m_highlightedKey = -1;
     DWORD m_saveButtonColours[3] = {};  // the skin's normal, hot and pushed: the quiet look
     DWORD m_selectedKeyBorder = 0;
     // Lives on the interface thread; work posted to it is dropped once the page goes.

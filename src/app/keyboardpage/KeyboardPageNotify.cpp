@@ -70,7 +70,11 @@ bool CTarvixKeyboardDevice::OnPageNotify(TNotifyUI& msg) {
 bool CTarvixKeyboardDevice::HandleClick(const QString& name) {
     const SplitName split = SplitControlName(name);
     if (split.prefix.compare(QLatin1String("key_"), Qt::CaseInsensitive) == 0) {
-        SelectKey(split.index);
+        // On the lighting tab a click picks the key for colouring and the page stays there;
+        // it is still the key the key-set panel edits.
+        const bool lighting = LightingTabShown();
+        if (lighting) ToggleKeyMark(split.index);
+        SelectKey(split.index, !lighting);
         return true;
     }
     if (NameIs(name, "key_butt_keysave")) {
@@ -95,7 +99,10 @@ bool CTarvixKeyboardDevice::HandleSelect(const QString& name, CControlUI* sender
     const SplitName split = SplitControlName(name);
     for (int tab = 0; tab < static_cast<int>(std::size(kFunctionTabs)); ++tab)
         if (NameIs(name, kFunctionTabs[tab])) {
-            if (on) SelectFunctionTab(tab);
+            if (on) {
+                SelectFunctionTab(tab);
+                HighlightSelectedKey(tab == kKeyTab);
+            }
             return true;
         }
     if (split.prefix.compare(QLatin1String("key_ComBox_check_"), Qt::CaseInsensitive) == 0) {
