@@ -164,9 +164,6 @@ TEST(DeviceCore, LightThreadTicksUntilStoppedAndSaysSo) {
     EXPECT_EQ(core.StopLightThread(), WorkerThread::StopOutcome::Ended);
     EXPECT_FALSE(core.LightThreadRunning());
     EXPECT_TRUE(trace.Has("KB灯光线程设定退出"));
-    const int after = ticks;
-    std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(ticks, after);
 }
 
 TEST(DeviceCore, LightThreadSleepsTheTicksItAsksForUntilAWake) {

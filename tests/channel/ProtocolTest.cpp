@@ -263,6 +263,7 @@ TEST(InputThreadOverVhid, HandsTheEventUsageToTheDevice) {
         CDeviceCore core;
         std::mutex lock;
         std::vector<uint16_t> usages;
+        const size_t connections = rig.server->ConnectionCount();
         ASSERT_TRUE(core.StartInputThread(
             ChannelSide::Direct, rig.ConsumerPath(),
             [&](uint16_t usage) {
@@ -270,7 +271,8 @@ TEST(InputThreadOverVhid, HandsTheEventUsageToTheDevice) {
                 usages.push_back(usage);
             },
             "MS 设备同步线程设定退出"));
-        std::this_thread::sleep_for(50ms);  // the server takes the new connection
+        // Events go to the connections open when they are raised.
+        ASSERT_TRUE(rig.WaitForConnections(connections + 1));
         rig.firmware->RaiseEvent(0x401);
         rig.firmware->RaiseEvent(0x1123);
         for (int i = 0; i < 200; ++i) {
@@ -302,7 +304,8 @@ TEST(InputThreadOverVhid, ClosingTheChannelReleasesAWaitingThreadAndStopsComplet
         ASSERT_TRUE(core.StartInputThread(ChannelSide::Receiver, receiver.ConsumerPath(), {},
                                           "MS 设备同步线程设定退出"));
         core.StartLightThread([] {}, 16, "KB灯光线程设定退出");
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(direct.WaitForConnections(1));
+        ASSERT_TRUE(receiver.WaitForConnections(1));
 
         // Another thread closes the direct side while its thread waits without a time-out.
         core.InputChannel().CloseInterface(ChannelSide::Direct);

@@ -41,6 +41,13 @@ public:
         return faultUnplugged && server->Plug();
     }
 
+    // Waits (with a bound) until the served interface has `n` open connections.
+    bool WaitForConnections(size_t n) {
+        for (int i = 0; i < 2000 && server->ConnectionCount() < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return server->ConnectionCount() >= n;
+    }
+
     // collection 0: the single-collection headset path (no "&col").
     std::string Path(int collection) const {
         char suffix[64];

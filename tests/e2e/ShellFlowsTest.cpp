@@ -34,6 +34,19 @@ protected:
 
 };
 
+// Pixels of exactly one colour: a window drawn blank, cut or at the wrong scale has the wrong
+// number of them.
+int CountColour(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
+    return n;
+}
+constexpr QRgb kAccent = 0xFF0099FF;
+// The "Got it" button is 160 x 38 of accent less its round ends and its words.
+constexpr int kNoDeviceButtonAccent = 4000;
+
 const QString kKeyboardEntry = QStringLiteral("device_entry_keyboard");
 const QString kMouseEntry = QStringLiteral("device_entry_mouse");
 
@@ -50,6 +63,9 @@ TEST_F(ShellFlows, StartsWithNothingPluggedAndBothPagesReady) {
     Shot(kMain, QStringLiteral("main_no_device.png"));
     const QImage shot(QStringLiteral(TARVIX_E2E_SHOT_DIR) + QStringLiteral("main_no_device.png"));
     EXPECT_EQ(shot.size(), QSize(1000, 640));
+    const int accent = CountColour(shot, kAccent);
+    EXPECT_GT(accent, kNoDeviceButtonAccent) << "the no-device page and its button are drawn";
+    EXPECT_LT(accent, 2 * kNoDeviceButtonAccent);
 }
 
 TEST_F(ShellFlows, PluggingShowsAndSelectsUnpluggingMovesTheSelection) {
@@ -208,6 +224,10 @@ TEST_F(ShellFlows, LargeScreenShowsTheWindowAtOneAndAHalfTimesItsSize) {
     ASSERT_TRUE(E2eHarness::WaitFor([&] {
         return h.Screenshot(kMain, path) && QImage(path).size() == QSize(1500, 960);
     })) << "1500 x 960 on a screen larger than that";
+    // Drawn at that scale: the accent of the entry, link label and tabs grows with the area.
+    ASSERT_TRUE(h.Screenshot(kMain, path));
+    const int large = CountColour(QImage(path), kAccent);
+    EXPECT_GT(large, 1000) << "the mouse page drawn, not a blank window";
 }
 
 TEST_F(ShellFlows, SkinWindowOpensFromItsButton) {
@@ -215,6 +235,17 @@ TEST_F(ShellFlows, SkinWindowOpensFromItsButton) {
     ASSERT_TRUE(
         E2eHarness::WaitFor([&] { return h.Windows().contains(QStringLiteral("UISkinFrame")); }));
     Shot(QStringLiteral("UISkinFrame"), QStringLiteral("skin_window.png"));
+    // Something is drawn in it: dark ground and light text or pictures, not one flat colour.
+    const QImage shot(QStringLiteral(TARVIX_E2E_SHOT_DIR) + QStringLiteral("skin_window.png"));
+    int dark = 0, light = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const int v = qGray(shot.pixel(x, y));
+            dark += v < 40;
+            light += v > 200;
+        }
+    EXPECT_GT(dark, shot.width() * shot.height() / 16) << "a dark window";
+    EXPECT_GT(light, 20) << "with something light on it";
 }
 
 }  // namespace

@@ -95,12 +95,13 @@ TEST(CGlobalKeyWatcherOnX, PressesAnywhereReachTheHandlerAndAStopIsPrompt) {
     watcher.Stop();
     EXPECT_FALSE(watcher.Running());
     ASSERT_TRUE(server.XdoTool("key b"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(presses.Wait(3).size(), 3u) << "nothing is reported after the stop";
-    // Started again, it watches again.
+    // Started again, it watches again: the "c" arrives, and nothing before it from the time
+    // it was stopped.
     ASSERT_TRUE(watcher.Start([&](ScanCode scan) { presses.Add(scan); }));
-    ASSERT_TRUE(server.XdoTool("key b"));
-    EXPECT_EQ(presses.Wait(4).size(), 4u);
+    ASSERT_TRUE(server.XdoTool("key c"));
+    const std::vector<ScanCode> seen = presses.Wait(4);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.back(), (ScanCode{0x2E, false})) << "the stopped watcher reported nothing";
 }
 
 TEST(CGlobalKeyWatcherOnX, ServerGoingAwayEndsTheWatchingNotTheProgram) {

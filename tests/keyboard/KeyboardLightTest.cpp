@@ -303,9 +303,7 @@ TEST(KeyboardLight, ThreadRunsOnItsOwnAndStops) {
     rig.thread->Start();
     ASSERT_TRUE(WaitUntil([&] { return rig.thread->FramesWritten() >= 3; }));
     rig.thread->Stop();
-    const uint64_t frames = rig.thread->FramesWritten();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(rig.thread->FramesWritten(), frames);
+    EXPECT_FALSE(rig.core.LightThreadRunning()) << "Stop returns once the thread has ended";
 }
 
 TEST(KeyboardLight, ThreadSleepsWhileNobodySeesThePreviewUnlessItStreams) {

@@ -75,6 +75,9 @@ void DoubleClickAt(CControlUI* c, QPoint local) {
     const QPoint p = Centre(c, local);
     QTest::mouseClick(c, Qt::LeftButton, {}, p);
     QTest::mouseDClick(c, Qt::LeftButton, {}, p);
+    // The second press ends with no release of its own: without one the button would stay
+    // down for whatever runs next, and the control pushed and holding the pointer.
+    QTest::mouseRelease(c, Qt::LeftButton, {}, p);
 }
 
 void PressAt(QWidget* w, QPoint local) {
