@@ -27,8 +27,9 @@ public:
 struct DiscoveryOptions {
     // Changes wake the pass; the timed one is left for what announces nothing: a server that
     // died without unlinking its socket (it then refuses), a udev message lost to a full socket
-    // buffer. Two seconds is as long as a person waits before plugging again, and a pass that
-    // finds nothing new costs a few hundred microseconds, so it stays out of the idle load.
+    // buffer. Such a device then stays listed for at most two seconds, about as long as a person
+    // takes to look back at the window, while a pass that finds nothing new (a few hundred
+    // microseconds) every two seconds stays near 0.02 % of one core.
     int safetyNetMs = 2000;
     // Tests serving only virtual interfaces set this false, so an environment without udev does
     // not put them on the 100 ms timer that would hide a missed wake.
@@ -55,9 +56,6 @@ public:
 
     const std::vector<DeviceInterfaceEntry>& Slots() const { return m_slots; }
     uint64_t ScanCount() const { return m_scanCount.load(std::memory_order_relaxed); }
-    // After a pass: some interface should be looked at again in 100 ms even if nothing
-    // announces a change (it matched but did not open, or a slot was just freed for a twin).
-    bool RetryPending() const { return m_retryPending; }
 
 private:
     bool AnySlotFree() const;
@@ -70,6 +68,8 @@ private:
     CHidInterface m_scanner;
     std::vector<DeviceInterfaceEntry> m_slots;
     bool m_firstPassReported = false;
+    // Set by a pass when some interface should be looked at again in 100 ms although nothing
+    // will announce it: one matched but did not open, or a slot was just freed for a twin.
     bool m_retryPending = false;
     std::atomic<uint64_t> m_scanCount{0};
 
