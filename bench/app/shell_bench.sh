@@ -72,6 +72,16 @@ for _ in $(seq 200); do
 done
 rss_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$tarvix/status")
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# "<tid> <ns on a CPU> <name>" for each thread: schedstat counts nanoseconds, where a thread
+# that wakes rarely would round to 0 clock ticks.
+thread_times() {
+  local t ns name
+  for t in /proc/"$1"/task/*; do
+    read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+    name=$(cat "$t/comm" 2>/dev/null) || continue
+    echo "${t##*/} $ns $name"
+  done
+}
 hz=$(getconf CLK_TCK)
 # The keyboard page shown, its preview animating (the default profile's effect moves, or the
 # effect EFFECT at speed SPEED, 0-4, chosen on the lighting tab as a user would).
@@ -88,8 +98,10 @@ v1=$(ticks "$tarvix")
 call Click '""' '"nodevice_ok_btn"' >/dev/null
 sleep 2
 t0=$(ticks "$tarvix")
+thread_times "$tarvix" >"$work/threads0"
 sleep "$idle_seconds"
 t1=$(ticks "$tarvix")
+thread_times "$tarvix" >"$work/threads1"
 
 sorted=$(printf '%s\n' "${startups[@]}" | sort -n)
 median=$(echo "$sorted" | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
@@ -100,4 +112,9 @@ awk -v d=$((v1 - v0)) -v hz="$hz" -v s="$idle_seconds" \
   'BEGIN {printf "CPU, keyboard page shown:  %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
 awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$idle_seconds" \
   'BEGIN {printf "idle CPU, window hidden:   %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
+# Where the hidden program's time went, by thread (threads that used none are left out).
+awk -v s="$idle_seconds" '
+  NR == FNR { before[$1] = $2; next }
+  { d = $2 - before[$1]; if (d > 0) { $1 = $2 = ""; sub(/^ +/, "");
+      printf "  thread %-16s %.3f %%\n", $0, 100 * d / 1e9 / s } }' "$work/threads0" "$work/threads1"
 call Click '""' '"closebtn"' >/dev/null

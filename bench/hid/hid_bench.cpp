@@ -1,13 +1,17 @@
-// Discovery with many interfaces present, and the cost of CHidInterface on a report round
-// trip compared with the bare socket calls underneath it.
+// Discovery with many interfaces present, how soon the discovery thread reports a plug and an
+// unplug, and the cost of CHidInterface on a report round trip compared with the bare socket
+// calls underneath it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "device/CDeviceDiscovery.h"
@@ -75,6 +79,95 @@ void BM_DiscoveryPass20Interfaces(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscoveryPass20Interfaces)->Unit(benchmark::kMicrosecond);
 
+// When the discovery thread sent its last report of each kind.
+class TimingSink : public IDiscoverySink {
+public:
+    using Clock = std::chrono::steady_clock;
+    void OnDeviceArrived(int) override { Mark(m_arrivals, m_lastArrival); }
+    void OnDeviceRemoved(int) override { Mark(m_removals, m_lastRemoval); }
+    void OnFirstPassDone() override {}
+    // The time of the `count`th report of a kind; false when it does not come within 10 s.
+    bool WaitArrival(int count, Clock::time_point* at) {
+        return Wait(m_arrivals, m_lastArrival, count, at);
+    }
+    bool WaitRemoval(int count, Clock::time_point* at) {
+        return Wait(m_removals, m_lastRemoval, count, at);
+    }
+
+private:
+    void Mark(int& count, Clock::time_point& last) {
+        const auto now = Clock::now();
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++count;
+        last = now;
+        m_changed.notify_all();
+    }
+    bool Wait(int& reports, Clock::time_point& last, int count, Clock::time_point* at) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return reports >= count; }))
+            return false;
+        *at = last;
+        return true;
+    }
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_arrivals = 0, m_removals = 0;
+    Clock::time_point m_lastArrival, m_lastRemoval;
+};
+
+// From the server's first file operation to the report, with the discovery thread as the
+// program runs it (safety net included). `measureArrival` picks the plug, else the unplug.
+void DiscoveryLatency(benchmark::State& state, bool measureArrival) {
+    BenchDir dir;
+    const VirtualProduct* headset = FindVirtualProduct("headset");
+    VhidInterfaceInfo info;
+    info.vendorId = headset->vendorId;
+    info.productId = headset->productId;
+    info.version = headset->version;
+    info.interfaceNumber = headset->interfaces[0].number;
+    info.descriptor = headset->interfaces[0].descriptor;
+    SilentFirmware silent;
+    VhidServer server(dir.path, "headset", info, &silent);
+    TimingSink sink;
+    CDeviceDiscovery discovery(&sink);
+    if (!discovery.Start()) {
+        state.SkipWithError("discovery did not start");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        TimingSink::Clock::time_point arrived, removed;
+        const auto plugged = TimingSink::Clock::now();
+        server.Plug();
+        if (!sink.WaitArrival(round, &arrived)) {
+            state.SkipWithError("the plug was not reported");
+            break;
+        }
+        const auto unplugged = TimingSink::Clock::now();
+        server.Unplug();
+        if (!sink.WaitRemoval(round, &removed)) {
+            state.SkipWithError("the unplug was not reported");
+            break;
+        }
+        const auto took = measureArrival ? arrived - plugged : removed - unplugged;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    discovery.Stop();
+}
+
+void BM_DiscoverySeesUnplug(benchmark::State& state) {
+    DiscoveryLatency(state, false);
+}
+BENCHMARK(BM_DiscoverySeesUnplug)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A plug may be seen between the server's bind() and its listen(); the connection is then
+// refused and the 100 ms retry claims the interface.
+void BM_DiscoverySeesPlug(benchmark::State& state) {
+    DiscoveryLatency(state, true);
+}
+BENCHMARK(BM_DiscoverySeesPlug)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
 struct EchoFixture {
     BenchDir dir;
     EchoFirmware echo;
@@ -85,7 +178,8 @@ struct EchoFixture {
 void BM_RoundTripThroughCHidInterface(benchmark::State& state) {
     EchoFixture fixture;
     CHidInterface hid;
-    if (!hid.Open(fixture.server.Node() + "#vid_320f&pid_50c0&mi_01&col04", true, true, true, false)) {
+    if (!hid.Open(fixture.server.Node() + "#vid_320f&pid_50c0&mi_01&col04", true, true, true,
+                  false)) {
         state.SkipWithError("open failed");
         return;
     }

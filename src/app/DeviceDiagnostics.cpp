@@ -5,8 +5,40 @@
 #include <cstdio>
 
 #include "device/CDeviceDiscovery.h"
+#include "platform/hid/HidEnumeration.h"
 
 namespace {
+
+// What a person needs to recognise a line: which device, over which link, which interface.
+const char* DeviceTypeWords(uint16_t type) {
+    switch (type) {
+        case DeviceTypeKeyboard:
+            return "keyboard (cable)";
+        case DeviceTypeKeyboardReceiver:
+            return "keyboard (receiver)";
+        case DeviceTypeMouse:
+            return "mouse (cable)";
+        case DeviceTypeMouseReceiver:
+            return "mouse (receiver)";
+        case DeviceTypeMousePad:
+            return "mousepad";
+        case DeviceTypeHeadset:
+            return "headset";
+        default:
+            return "unknown";
+    }
+}
+
+const char* RoleWords(uint16_t role) {
+    switch (role) {
+        case kRoleCommand:
+            return "command";
+        case kRoleInput:
+            return "input";
+        default:
+            return "unknown";
+    }
+}
 
 class PrintingSink : public IDiscoverySink {
 public:
@@ -37,20 +69,33 @@ private:
 
 }  // namespace
 
-int RunListDevices() {
+int RunListDevices(FILE* out, FILE* err) {
     PrintingSink sink(false);
     CDeviceDiscovery discovery(&sink);
     sink.SetDiscovery(&discovery);
     if (!discovery.RunPass()) {
-        std::fprintf(stderr, "tarvix: could not list HID interfaces\n");
-        return 1;
+        std::fprintf(err, "tarvix: could not list HID interfaces\n");
+        return 2;
     }
     const auto& slots = discovery.Slots();
+    int found = 0;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i].present) continue;
-        std::printf("%zu %u %u %s\n", i, slots[i].deviceType, slots[i].role, slots[i].path.c_str());
+        ++found;
+        // Numbers first, as the catalogue has them; the words line up for reading.
+        std::fprintf(out, "%-2zu %u %-19s  %-3u %-7s  %s\n", i, slots[i].deviceType,
+                     DeviceTypeWords(slots[i].deviceType), slots[i].role, RoleWords(slots[i].role),
+                     slots[i].path.c_str());
     }
-    std::fflush(stdout);
+    std::fflush(out);
+    if (found == 0) {
+        // An empty answer alone reads like a broken program; say where we looked.
+        std::fprintf(err,
+                     "tarvix: no supported device found (looked at hidraw nodes and at the "
+                     "virtual interfaces in %s)\n",
+                     VhidDirectory().c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -64,7 +109,10 @@ int RunMonitor() {
     PrintingSink sink(true);
     CDeviceDiscovery discovery(&sink);
     sink.SetDiscovery(&discovery);
-    discovery.Start();
+    if (!discovery.Start()) {
+        std::fprintf(stderr, "tarvix: could not start watching for devices\n");
+        return 2;
+    }
     int signalNumber = 0;
     sigwait(&stopSignals, &signalNumber);
     discovery.Stop();

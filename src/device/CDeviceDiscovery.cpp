@@ -1,7 +1,10 @@
 #include "device/CDeviceDiscovery.h"
 
+#include <pthread.h>
+
 #include <map>
 
+#include "platform/hid/HidChangeWatcher.h"
 #include "platform/hid/HidEnumeration.h"
 #include "platform/sys/Trace.h"
 
@@ -21,8 +24,8 @@ bool SameSixKeys(const DeviceInterfaceEntry& e, const DeviceInterfaceEntry& key)
 
 }  // namespace
 
-CDeviceDiscovery::CDeviceDiscovery(IDiscoverySink* sink)
-    : m_sink(sink), m_slots(InterfaceCatalogue()) {}
+CDeviceDiscovery::CDeviceDiscovery(IDiscoverySink* sink, DiscoveryOptions options)
+    : m_sink(sink), m_options(options), m_slots(InterfaceCatalogue()) {}
 
 CDeviceDiscovery::~CDeviceDiscovery() {
     Stop();
@@ -74,6 +77,7 @@ int CDeviceDiscovery::Claim(const std::string& path, const HidAttributes& attrib
 }
 
 bool CDeviceDiscovery::RunPass() {
+    m_retryPending = false;
     if (AnySlotFree()) {
         if (!m_scanner.ScanStart()) return false;
         m_scanCount.fetch_add(1, std::memory_order_relaxed);
@@ -81,7 +85,12 @@ bool CDeviceDiscovery::RunPass() {
             std::string path = next;
             if (!PreMatch(path)) continue;
             CHidInterface candidate;
-            if (!candidate.Open(path, true, false, true, false)) continue;
+            if (!candidate.Open(path, true, false, true, false)) {
+                // Often only not yet: a node whose permissions udev is still setting, a socket
+                // bound but not listening. Neither announces the moment it becomes usable.
+                m_retryPending = true;
+                continue;
+            }
             int slot = Claim(path, candidate.Attributes(), candidate.Caps());
             candidate.Close();
             if (slot >= 0) {
@@ -108,6 +117,8 @@ bool CDeviceDiscovery::RunPass() {
             TraceF("device removed: slot %zu %s", i, slot.path.c_str());
             slot.present = 0;
             slot.path.clear();
+            // A twin turned away for want of a free slot may take it now; it announces nothing.
+            m_retryPending = true;
             if (m_sink) m_sink->OnDeviceRemoved(static_cast<int>(i));
         }
     }
@@ -116,37 +127,37 @@ bool CDeviceDiscovery::RunPass() {
 
 bool CDeviceDiscovery::Start() {
     if (m_thread.joinable()) return false;
-    {
-        std::lock_guard<std::mutex> lock(m_stopLock);
-        m_stopRequested = false;
+    // Made here rather than on the thread, so changes from the moment Start returns wake it.
+    m_watcher = std::make_unique<HidChangeWatcher>(VhidDirectory(), m_options.watchHidraw);
+    if (!m_watcher->IsValid()) {
+        m_watcher.reset();
+        return false;
     }
+    m_stopRequested.store(false);
     m_thread = std::thread([this] { ThreadMain(); });
     return true;
 }
 
 void CDeviceDiscovery::Stop() {
     if (!m_thread.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(m_stopLock);
-        m_stopRequested = true;
-    }
-    m_stopSignal.notify_all();
+    m_stopRequested.store(true);
+    m_watcher->Cancel();
     m_thread.join();
+    m_watcher.reset();
 }
 
 void CDeviceDiscovery::ThreadMain() {
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(m_stopLock);
-            if (m_stopRequested) break;
-        }
+    pthread_setname_np(pthread_self(), "hid discovery");
+    while (!m_stopRequested.load()) {
         if (!RunPass()) {
             Trace("device discovery: scan failed, watcher ends");
             break;
         }
-        std::unique_lock<std::mutex> lock(m_stopLock);
-        if (m_stopSignal.wait_for(lock, std::chrono::milliseconds(kPassIntervalMs),
-                                  [this] { return m_stopRequested; }))
+        // The wait consumes the changes it reports before the next pass starts, so a change
+        // during that pass is still queued and ends the following wait at once.
+        const bool timed = m_retryPending || !m_watcher->Complete();
+        if (m_watcher->Wait(timed ? kPassIntervalMs : m_options.safetyNetMs) ==
+            HidChangeWatcher::WaitResult::Cancelled)
             break;
     }
 }

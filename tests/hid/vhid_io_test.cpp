@@ -49,6 +49,11 @@ protected:
             std::this_thread::sleep_for(1ms);
     }
 
+    int ReadSidecarVersion() const {
+        HidNodeInfo node;
+        return ReadHidNode("vhid:" + dir.Path() + "/kb", &node) ? node.version : -1;
+    }
+
     TempDir dir;
     ScopedVhidDir scoped{dir.Path()};
     EchoFirmware firmware;
@@ -131,6 +136,37 @@ TEST_F(VhidIo, UnplugDuringAReadIsAFailureNotAHang) {
     size_t n = 0;
     EXPECT_FALSE(hid.Write(frame, sizeof frame, &n, 100));
     EXPECT_FALSE(CHidInterface::IsPresent(Path(4)));
+}
+
+TEST_F(VhidIo, ASecondServerLeavesAServedNameAloneButReplacesALeftover) {
+    CHidInterface hid;
+    ASSERT_TRUE(hid.Open(Path(4), true, true, true, false));
+    VhidInterfaceInfo info;
+    info.vendorId = 0x320F;
+    info.productId = 0x50C0;
+    info.interfaceNumber = 1;
+    info.descriptor = FourCollectionDescriptor();
+    VhidServer second(dir.Path(), "kb", info, nullptr);
+    EXPECT_FALSE(second.Plug());
+    // The first one still serves its host: its sidecar and socket are untouched.
+    EXPECT_EQ(ReadSidecarVersion(), 0x0103);
+    std::vector<uint8_t> frame(64, 0);
+    frame[0] = 4;
+    size_t n = 0;
+    ASSERT_TRUE(hid.Write(frame.data(), frame.size(), &n, 1000));
+    ASSERT_TRUE(hid.Read(frame.data(), frame.size(), &n, 1000));
+
+    // A crashed server leaves a socket nobody listens on.
+    server.reset();
+    const int orphan = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "kb.sock";
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(orphan, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_TRUE(second.Plug());
+    EXPECT_EQ(ReadSidecarVersion(), 0);
+    ::close(orphan);
 }
 
 TEST_F(VhidIo, ReadTimesOutWhenNothingComes) {

@@ -15,6 +15,7 @@
 
 #include <json/json.h>
 
+#include "platform/hid/HidEnumeration.h"
 #include "platform/sys/HexText.h"
 
 namespace {
@@ -86,6 +87,13 @@ bool VhidServer::Plug() {
     ReleaseLoop();  // a previous unplug from the firmware left its thread to be joined
     if (!MakeDirectories(m_directory)) return false;
     const std::string base = m_directory + "/" + m_baseName;
+    // Another server answers on this name (a second emulator started on the same folder):
+    // replacing its files would take the device from every host connected to it. A socket
+    // that refuses is a crashed server's leftover and is replaced below.
+    if (const int other = ConnectVhid(Node()); other >= 0) {
+        ::close(other);
+        return false;
+    }
     if (!WriteFileAtomically(base + ".json", SidecarJson())) return false;
 
     sockaddr_un address{};

@@ -29,7 +29,8 @@ public:
     VhidServer(const VhidServer&) = delete;
     VhidServer& operator=(const VhidServer&) = delete;
 
-    // Writes the sidecar, then listens. False when the directory or socket cannot be made.
+    // Writes the sidecar, then listens. False when the directory or socket cannot be made, or
+    // when another server already serves this name in the directory (its files stay).
     bool Plug();
     // Unlinks the socket, closes every connection, then removes the sidecar. Safe to call from
     // the firmware (the server's thread): an unplug in the middle of a transfer.

@@ -72,7 +72,9 @@ bool Execute(VirtualDeviceSet& devices, const std::string& line) {
             continue;
         }
         if (command == "plug") {
-            Say(devices.Plug(name) ? "plugged " + name : "error: could not plug " + name);
+            Say(devices.Plug(name) ? "plugged " + name
+                                   : "error: could not plug " + name + " (served already in " +
+                                         devices.Directory() + ", or that folder is not writable)");
         } else if (command == "unplug") {
             devices.Unplug(name);
             Say("unplugged " + name);
