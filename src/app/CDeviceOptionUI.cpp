@@ -131,6 +131,12 @@ void CDeviceOptionUI::ApplyIcons() {
     option->SetAttribute(QStringLiteral("selectedimage"), IconImage(m_icons[synchro ? 3 : 1]));
 }
 
+void CDeviceOptionUI::WakePreview() {
+    if (!m_bPreviewResting) return;
+    m_bPreviewResting = false;
+    StartTimer(kTimerPreview, 5);
+}
+
 void CDeviceOptionUI::StartTimer(unsigned id, unsigned ms) {
     if (m_pManager) m_pManager->SetTimer(this, id, ms);
 }
@@ -180,6 +186,7 @@ void CDeviceOptionUI::OnTimer(unsigned id) {
             m_pDevice->SetPreviewShown(shown);
             m_pDevice->PaintPreview();
             if (!channel.IsOpen() || !m_pDevice->HasPreview()) return;
+            m_bPreviewResting = !shown;
             StartTimer(kTimerPreview, !shown                     ? kHiddenPreviewMs
                                       : channel.InReceiverMode() ? kReceiverPreviewMs
                                                                  : kShownPreviewMs);

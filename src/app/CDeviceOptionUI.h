@@ -25,10 +25,11 @@ public:
     // The preview timer's pace. Shown over the cable: about 30 frames a second, smooth to the
     // eye at a third of the cost of a frame per light tick (a spectrum relights 110 keys each
     // frame). Through the receiver the device's own frames come no faster than this. Out of
-    // sight: often enough that a page brought back shows its preview moving again at once.
+    // sight the main window wakes the timer when the page can be seen again (WakePreview);
+    // the slow pace is only a safety net for a way back it does not hear of.
     static constexpr int kShownPreviewMs = 33;
     static constexpr int kReceiverPreviewMs = 50;
-    static constexpr int kHiddenPreviewMs = 100;
+    static constexpr int kHiddenPreviewMs = 1000;
 
     QString GetClass() const override { return QStringLiteral("DeviceOption"); }
     void* GetInterface(const QString& name) override;
@@ -68,6 +69,9 @@ public:
     // Starts a timer of this entry (ids above).
     void StartTimer(unsigned id, unsigned ms);
     void StopTimers();
+    // The page may be on screen again (window shown or restored, another entry chosen): a
+    // resting preview timer runs at once instead of at its slow pace.
+    void WakePreview();
 
 private:
     void OnTimer(unsigned id);
@@ -82,5 +86,6 @@ private:
     int m_nPowerIndex = -1;
     int m_nTabIndex = -1;
     bool m_bConnected = false;
+    bool m_bPreviewResting = false;
     QString m_icons[4];
 };

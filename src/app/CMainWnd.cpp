@@ -111,6 +111,12 @@ void CMainWnd::UpdateNoDeviceLink() {
 void CMainWnd::MarkDevicesHidden(bool hidden) {
     for (CTarvixUSBDevice* d : m_mice) d->SetWindowHidden(hidden);
     for (CTarvixUSBDevice* d : m_keyboards) d->SetWindowHidden(hidden);
+    if (!hidden) WakePreviews();
+}
+
+void CMainWnd::WakePreviews() {
+    for (int i = 0; i < EntryCount(); ++i)
+        if (CDeviceOptionUI* entry = EntryAt(i)) entry->WakePreview();
 }
 
 void CMainWnd::BringForward(WPARAM wParam, LPARAM lParam) {

@@ -93,6 +93,8 @@ private:
     void OnDeviceOnline(int index, int state);
     void ShowOfflineNotice(int index, bool offline);
     void OnDeviceSelectChanged();
+    // Every entry's resting preview runs again at once (its page may be seen now).
+    void WakePreviews();
     // Asks, device by device (or for `only`), whether edits still waiting for a device are to
     // be saved to it or discarded.
     void AskAboutUnsavedChanges(CTarvixUSBDevice* only);

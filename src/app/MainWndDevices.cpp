@@ -312,6 +312,7 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select) {
         }
     }
     entry->SetDeviceSelected(select);
+    if (select) WakePreviews();
     int visibleCount = 0, synchro = 0;
     for (int i = 0; i < EntryCount(); ++i) {
         CDeviceOptionUI* e = EntryAt(i);
@@ -404,6 +405,7 @@ void CMainWnd::OnDeviceSelectChanged() {
             m_pPowers->SetVisible(entry->GetPowerIndex() >= 0);
             if (entry->GetPowerIndex() >= 0) m_pPowers->SelectItem(entry->GetPowerIndex());
         }
+        WakePreviews();
         return;
     }
 }

@@ -124,6 +124,8 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         case WM_ACTIVATE:
             m_bActive = m_bHover = wParam != 0;
             SetActive(m_bActive);
+            // Restored from the task bar or raised: the page shows again.
+            if (m_bActive) WakePreviews();
             break;
         case WM_MOUSEHOVER:
             SetActive(true);
