@@ -128,14 +128,20 @@ TEST_F(Discovery, ArrivalThenRemovalWithinTwoPasses) {
     EXPECT_EQ(sink.firstPassSignals, 1);  // once only
 }
 
-TEST_F(Discovery, SecondIdenticalDeviceIsIgnoredUntilTheFirstGoes) {
-    ASSERT_TRUE(devices.Plug("mousepad"));
+// A second mousepad interface, identical to the emulated one: the same catalogue slots.
+static VhidInterfaceInfo MousepadTwin() {
     VhidInterfaceInfo twin;
     twin.vendorId = 0x320F;
     twin.productId = 0x1004;
     twin.version = 0x0101;
     twin.interfaceNumber = 1;
     twin.descriptor = FindVirtualProduct("mousepad")->interfaces[0].descriptor;
+    return twin;
+}
+
+TEST_F(Discovery, SecondIdenticalDeviceIsIgnoredUntilTheFirstGoes) {
+    ASSERT_TRUE(devices.Plug("mousepad"));
+    const VhidInterfaceInfo twin = MousepadTwin();
     SilentFirmware silent;
     VhidServer second(dir.Path(), "zz-second-pad", twin, &silent);
     ASSERT_TRUE(second.Plug());
@@ -234,12 +240,7 @@ TEST_F(DiscoveryThread, PlugsAndUnplugsAreReportedInTheirOrderWithoutTimedPasses
 
 TEST_F(DiscoveryThread, ATwinTakesTheSlotsTheFirstDeviceLeaves) {
     ASSERT_TRUE(devices.Plug("mousepad"));
-    VhidInterfaceInfo twin;
-    twin.vendorId = 0x320F;
-    twin.productId = 0x1004;
-    twin.version = 0x0101;
-    twin.interfaceNumber = 1;
-    twin.descriptor = FindVirtualProduct("mousepad")->interfaces[0].descriptor;
+    const VhidInterfaceInfo twin = MousepadTwin();
     SilentFirmware silent;
     VhidServer second(dir.Path(), "zz-second-pad", twin, &silent);
     ASSERT_TRUE(second.Plug());
