@@ -108,6 +108,33 @@ TEST(KeyboardProtocol, FailedInitialReadMapsNothing) {
     EXPECT_TRUE(rig.Sent(0x09).empty());
 }
 
+// Keys applied in memory are listed as waiting until the keyboard takes a key table; a refused
+// upload leaves them waiting; Discard brings back what the keyboard has.
+TEST(KeyboardProtocol, UnsavedKeysUntilTheKeyboardTakesThem) {
+    KeyboardRig rig;
+    ASSERT_TRUE(rig.protocol->OnConnected());
+    EXPECT_TRUE(rig.protocol->UnsavedKeys().empty());
+    const uint32_t esc = rig.protocol->KeyList()[0].current.Code();
+    rig.protocol->SetKeyAssignment(0, Assigned(0, {0x30, 0xE9, 0x00}));
+    rig.protocol->SetKeyAssignment(5, Assigned(5, {0x30, 0xEA, 0x00}));
+    EXPECT_EQ(rig.protocol->UnsavedKeys(), (std::vector<size_t>{0, 5}));
+
+    FirmwareFault refused{FirmwareFaultKind::StatusRefused};
+    refused.command = 0x09;
+    rig.Firmware().InjectFault(refused);
+    EXPECT_NE(rig.protocol->WriteCurrentKeyAssignment(), report::kOk);
+    EXPECT_EQ(rig.protocol->UnsavedKeys().size(), 2u) << "refused: still waiting";
+
+    ASSERT_EQ(rig.protocol->WriteCurrentKeyAssignment(), report::kOk);
+    EXPECT_TRUE(rig.protocol->UnsavedKeys().empty());
+
+    rig.protocol->SetKeyAssignment(0, Assigned(0, {0x30, 0xE2, 0x00}));
+    rig.protocol->DiscardUnsavedKeys();
+    EXPECT_TRUE(rig.protocol->UnsavedKeys().empty());
+    EXPECT_EQ(rig.protocol->KeyList()[0].current.Code(), 0x30E900u) << "what the keyboard has";
+    EXPECT_NE(esc, 0x30E900u);
+}
+
 TEST(KeyboardProtocol, KeyTableUploadWithMacroSlots) {
     KeyboardRig rig;
     ASSERT_TRUE(rig.protocol->OnConnected());
