@@ -37,7 +37,7 @@ protected:
     void OnFinalMessage() override { delete this; }
 
 private:
-    int m_nDPI = 96;
+    int m_nDPI = CPaintManagerUI::GetAllDPI();
 };
 
 // A skin choice: a background colour (colourFlag 1) or an image (0).
