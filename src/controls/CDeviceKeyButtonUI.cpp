@@ -127,8 +127,9 @@ QFont CDeviceKeyButtonUI::LegendFont(const QString& text, int room) const {
     // Keys are small and some legends long ("Home", "Pause"): one wider than its key is set
     // narrower, as keycaps print them, rather than smaller (the font's size is as small as a
     // legend stays readable) or cut at both ends.
+    // A pixel to spare: glyph edges reach a little past their advance once set narrower.
     for (int stretch = 100; stretch > kLeastLegendStretch &&
-                            QFontMetrics(font).horizontalAdvance(text) > room;
+                            QFontMetrics(font).horizontalAdvance(text) > room - 1;
          stretch -= 5)
         font.setStretch(stretch - 5);
     return font;

@@ -43,7 +43,7 @@ protected:
 
 private:
     // The narrowest a legend is set, in per cent of its font's width.
-    static constexpr int kLeastLegendStretch = 75;
+    static constexpr int kLeastLegendStretch = 70;
     // The key's font, set narrower when `text` is wider than `room` pixels.
     QFont LegendFont(const QString& text, int room) const;
     // The light strip on the container's strip layer: placed over the light image's
