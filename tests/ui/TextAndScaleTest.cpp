@@ -3,6 +3,7 @@
 // palette's hue marker at the ends of its bar, and windows opened after a scale change.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPainter>
 #include <algorithm>
 
@@ -142,6 +143,8 @@ TEST(ToolTip, DarkRoundedInTheWindowsFontAndScale) {
     QWidget* tip = CToolTipUI::Shown();
     ASSERT_NE(tip, nullptr);
     const QImage image = tip->grab().toImage();
+    QDir().mkpath(TARVIX_UI_SHOT_DIR);
+    image.save(QString(TARVIX_UI_SHOT_DIR) + "tooltip_144dpi.png");
     // Its text is the window's 13-pixel font at 150 %: as tall as the window's own text.
     EXPECT_GE(image.height(), QFontMetrics(wnd.GetPaintManager()->GetFont(-1)).height());
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "rounded: the corner is not painted";

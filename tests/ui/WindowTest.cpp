@@ -179,6 +179,7 @@ TEST(Window, ClosedWindowsLeaveNothingBehind) {
     EnsureApp();
     const auto windows = CWindowWnd::GetWindows().size();
     const auto managers = CPaintManagerUI::GetPaintManagers().size();
+    SelfDeletingWnd::deleted = 0;  // a repeated run counts afresh
     for (int i = 0; i < 20; ++i) {
         auto* wnd = new SelfDeletingWnd(kDialog);
         ASSERT_TRUE(wnd->Open());
