@@ -43,7 +43,7 @@ private:
     static int Show(CWindowWnd* parent, const QString& title, const QString& text, int dpi,
                     bool textIsId, int buttonMode, const QString& confirmId,
                     const QString& cancelId);
-    int m_nDPI = 96;
+    int m_nDPI = CPaintManagerUI::GetAllDPI();
 };
 
 // A skin choice: a background colour (colourFlag 1) or an image (0).

@@ -152,17 +152,31 @@ void CDeviceKeyButtonUI::PaintBorder(QPainter& p) {
     p.restore();
 }
 
+QFont CDeviceKeyButtonUI::LegendFont(const QString& text, int room) const {
+    QFont font = TextFont();
+    // Keys are small and some legends long ("Home", "Pause"): one wider than its key is set
+    // narrower, as keycaps print them, rather than smaller (the font's size is as small as a
+    // legend stays readable) or cut at both ends.
+    // A pixel to spare: glyph edges reach a little past their advance once set narrower.
+    for (int stretch = 100; stretch > kLeastLegendStretch &&
+                            QFontMetrics(font).horizontalAdvance(text) > room - 1;
+         stretch -= 5)
+        font.setStretch(stretch - 5);
+    return font;
+}
+
+QList<TTextLayoutUI> CDeviceKeyButtonUI::GetTextLayouts() const {
+    QList<TTextLayoutUI> layouts = CButtonUI::GetTextLayouts();
+    for (TTextLayoutUI& l : layouts) l.font = LegendFont(l.text, l.rect.width());
+    return layouts;
+}
+
 void CDeviceKeyButtonUI::PaintText(QPainter& p) {
     const QRect rc = TextRect();
     const QString text = GetText();
     if (text.isEmpty() || TextLineMisses(rc, text)) return;
-    QFont font = m_pManager ? m_pManager->GetFont(m_iFont) : QFont();
-    // Keys are small and some legends long ("PrtSc", "ScrLk"): one wider than its key is set a
-    // little smaller rather than cut at both ends.
-    const int least = qMax(1, Scale(kLeastLegendPixels));
-    while (font.pixelSize() > least && QFontMetrics(font).horizontalAdvance(text) > rc.width())
-        font.setPixelSize(font.pixelSize() - 1);
-    CRenderEngine::DrawText(p, font, rc, text, CurrentTextColor(), m_uTextStyle);
+    CRenderEngine::DrawText(p, LegendFont(text, rc.width()), rc, text, CurrentTextColor(),
+                            m_uTextStyle);
 }
 
 void CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value) {

@@ -34,6 +34,7 @@ public:
     void PaintStatusImage(QPainter& p) override;
     void PaintText(QPainter& p) override;
     void PaintBorder(QPainter& p) override;
+    QList<TTextLayoutUI> GetTextLayouts() const override;
     void SetAttribute(const QString& name, const QString& value) override;
 
     // Paints the part `area` (in the painter's coordinates) of the key into a painter whose
@@ -44,8 +45,10 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // The smallest size a legend is shrunk to, in unscaled pixels.
-    static constexpr int kLeastLegendPixels = 7;
+    // The narrowest a legend is set, in per cent of its font's width.
+    static constexpr int kLeastLegendStretch = 70;
+    // The key's font, set narrower when `text` is wider than `room` pixels.
+    QFont LegendFont(const QString& text, int room) const;
     // The light strip on the container's strip layer: placed over the light image's
     // destination while the key shows and its background under it is opaque, removed
     // otherwise (the key then repaints the light's area itself).

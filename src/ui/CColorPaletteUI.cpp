@@ -42,23 +42,38 @@ int CColorPaletteUI::GetBarHeight() const {
     return Scale(m_nBarHeight);
 }
 int CColorPaletteUI::GetPalletHeight() const {
-    const int gap = Scale(10);
-    return m_nPalletHeight > 0 ? Scale(m_nPalletHeight)
-                               : qMax(0, m_rcItem.height() - GetBarHeight() - gap - Scale(12));
+    return FieldRect().bottom() + 1 - m_rcItem.top();
 }
 
-// Both areas stay a marker's radius inside the control so the markers are never cut.
-QRect CColorPaletteUI::FieldRect() const {
-    const int m = Scale(8);
-    return QRect(m_rcItem.left() + m, m_rcItem.top() + m, m_rcItem.width() - 2 * m,
-                 GetPalletHeight() - m);
+int CColorPaletteUI::HueMarkerReach() const {
+    return GetBarHeight() / 2 + Scale(2) + MarkerPen() / 2 + 1;
 }
 
+int CColorPaletteUI::Margin() const {
+    return qMax(Scale(8), HueMarkerReach() + 1);
+}
+
+// The bar keeps to the bottom with room below for its marker; the field takes the height the
+// skin gives it, or less when the control is too short for both.
 QRect CColorPaletteUI::BarRect() const {
-    const int m = Scale(8);
-    const QRect f = FieldRect();
-    return QRect(m_rcItem.left() + m, f.bottom() + 1 + Scale(12), m_rcItem.width() - 2 * m,
-                 GetBarHeight());
+    const int m = Margin();
+    const int below = qMax(0, HueMarkerReach() - GetBarHeight() / 2);
+    const int fieldBottom = m_rcItem.top() + m + FieldHeightWanted();
+    const int top = qMin(fieldBottom + Scale(12), m_rcItem.bottom() + 1 - below - GetBarHeight());
+    return QRect(m_rcItem.left() + m, top, m_rcItem.width() - 2 * m, GetBarHeight());
+}
+
+QRect CColorPaletteUI::FieldRect() const {
+    const int m = Margin();
+    const int top = m_rcItem.top() + m;
+    const int bottom = qMin(top + FieldHeightWanted(), BarRect().top() - Scale(12));
+    return QRect(m_rcItem.left() + m, top, m_rcItem.width() - 2 * m, qMax(0, bottom - top));
+}
+
+int CColorPaletteUI::FieldHeightWanted() const {
+    // "palletheight" counts from the control's top; 0 leaves the field what the bar leaves.
+    if (m_nPalletHeight > 0) return qMax(0, Scale(m_nPalletHeight) - Margin());
+    return m_rcItem.height();
 }
 
 void CColorPaletteUI::PickAt(const QPoint& pt) {
@@ -81,7 +96,8 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
         case UIEVENT_DBLCLICK:
             if (!IsEnabled()) return;
             m_rcItem = GetPos();
-            if (FieldRect().contains(event.ptMouse))
+            // A press just beside an area still picks its edge, where its marker can sit.
+            if (FieldRect().adjusted(-Scale(4), -Scale(4), Scale(4), Scale(4)).contains(event.ptMouse))
                 m_drag = Drag::Field;
             else if (BarRect().adjusted(0, -Scale(4), 0, Scale(4)).contains(event.ptMouse))
                 m_drag = Drag::Bar;
@@ -135,7 +151,7 @@ void CColorPaletteUI::PaintBkColor(QPainter& p) {
                        f.top() + (255 - m_val) * (f.height() - 1) / 255.0);
     const qreal mr = Scale(7);
     p.setBrush(QColor::fromHsv(m_hue, m_sat, m_val));
-    p.setPen(QPen(Qt::white, qMax(2, Scale(2))));
+    p.setPen(QPen(Qt::white, MarkerPen()));
     p.drawEllipse(pick, mr, mr);
     const QPointF hueAt(b.left() + m_hue * (b.width() - 1) / 359.0, b.center().y() + 0.5);
     p.setBrush(QColor::fromHsv(m_hue, 255, 255));

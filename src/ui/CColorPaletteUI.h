@@ -22,6 +22,12 @@ public:
 protected:
     QRect FieldRect() const;
     QRect BarRect() const;
+    // How far the hue marker reaches from the bar's centre line, its ring included.
+    int HueMarkerReach() const;
+    // Space kept free around the field and the bar, so no marker is cut at the control's edge.
+    int Margin() const;
+    int MarkerPen() const { return qMax(2, Scale(2)); }
+    int FieldHeightWanted() const;
     void PickAt(const QPoint& pt);
     int m_nPalletHeight = 0;  // 0 = what the bar leaves
     int m_nBarHeight = 14;

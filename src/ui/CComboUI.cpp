@@ -301,6 +301,21 @@ void CComboUI::PaintStatusImage(QPainter& p) {
     if (!m_sNormalImage.isEmpty()) DrawImage(p, m_sNormalImage);
 }
 
+QList<TTextLayoutUI> CComboUI::GetTextLayouts() const {
+    const TInsets pad = GetTextPadding();
+    const QRect room = rect().adjusted(pad.left, pad.top, -pad.right, -pad.bottom);
+    const QFont font = m_pManager ? m_pManager->GetFont(m_iFont) : QFont();
+    const DWORD color = IsEnabled() ? GetTextColor() : GetDisabledTextColor();
+    QList<TTextLayoutUI> layouts;
+    for (int i = 0; i < GetCount(); ++i) {
+        const QString text = GetItemAt(i)->GetText();
+        if (!text.isEmpty()) layouts.append({text, font, room, m_uTextStyle, color});
+    }
+    if (GetCount() == 0 && !GetText().isEmpty())
+        layouts.append({GetText(), font, room, m_uTextStyle, color});
+    return layouts;
+}
+
 void CComboUI::PaintText(QPainter& p) {
     const TInsets pad = GetTextPadding();
     const QRect rc = m_rcItem.adjusted(pad.left, pad.top, -pad.right, -pad.bottom);

@@ -40,6 +40,8 @@ public:
     void PaintBkColor(QPainter& p) override;
     void PaintStatusImage(QPainter& p) override;
     void PaintText(QPainter& p) override;
+    // Every item: any of them may be the one shown.
+    QList<TTextLayoutUI> GetTextLayouts() const override;
     void SetAttribute(const QString& name, const QString& value) override;
 
 protected:

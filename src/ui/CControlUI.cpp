@@ -4,13 +4,13 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include "platform/sys/Trace.h"
 #include "ui/CContainerUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CRenderEngine.h"
 #include "ui/CResourceManager.h"
+#include "ui/CToolTipUI.h"
 #include "ui/UIUtils.h"
 
 CControlUI::CControlUI() {
@@ -523,10 +523,7 @@ bool CControlUI::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         const QString tip = GetToolTip();
         auto* he = static_cast<QHelpEvent*>(e);
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(he->globalPos(), tip, this);
+        CToolTipUI::Show(this, he->globalPos(), tip);
         return true;
     }
     return QWidget::event(e);

@@ -5,6 +5,8 @@
 //
 // Coordinates: GetPos() and TEventUI::ptMouse are in the coordinates of the control's window,
 // and the painter handed to DoPaint is translated the same way, so a control draws at GetPos().
+#include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -13,6 +15,15 @@
 #include "ui/UIDefs.h"
 
 class CPaintManagerUI;
+
+// A text as a control lays it out: what a check that every text fits where it is drawn needs.
+struct TTextLayoutUI {
+    QString text;
+    QFont font;
+    QRect rect;  // the room it is drawn in, in the control's own coordinates
+    UINT style = 0;  // DT_* flags
+    DWORD color = 0;  // as it is drawn now (state and selection included)
+};
 
 class CControlUI : public QWidget {
     friend class CContainerUI;
@@ -148,6 +159,8 @@ public:
     virtual void PaintForeImage(QPainter& p);
     virtual void PaintText(QPainter& p);
     virtual void PaintBorder(QPainter& p);
+    // The texts the control draws, or may draw (a combo shows whichever item is chosen).
+    virtual QList<TTextLayoutUI> GetTextLayouts() const { return {}; }
     // Draws an image string over the control; `modify` adds keys (e.g. "dest='..'").
     bool DrawImage(QPainter& p, const QString& image, const QString& modify = QString());
 

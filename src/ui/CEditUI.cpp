@@ -6,8 +6,8 @@
 #include <QRegularExpressionValidator>
 
 #include "ui/CPaintManagerUI.h"
-#include "ui/CRenderEngine.h"
 #include "ui/CResourceManager.h"
+#include "ui/CRenderEngine.h"
 #include "ui/UIUtils.h"
 
 CEditUI::CEditUI() : m_pEdit(new QLineEdit(this)) {
@@ -87,14 +87,30 @@ void CEditUI::SetPasswordMode(bool on) {
 }
 void CEditUI::SetPromptText(const QString& text) {
     m_sPromptText = text;
-    ShowPromptText();
+    m_pEdit->setPlaceholderText(GetPromptText());
 }
 
-void CEditUI::ShowPromptText() {
-    // A skin names the prompt by its text id; a text that is no id shows as it is. Looked up
-    // again at each paint, so a language change reaches it with the rest of the window.
-    const QString shown = CResourceManager::GetInstance()->GetText(m_sPromptText);
-    if (m_pEdit->placeholderText() != shown) m_pEdit->setPlaceholderText(shown);
+QString CEditUI::GetPromptText() const {
+    if (!m_bResourceText || m_sPromptText.isEmpty()) return m_sPromptText;
+    return CResourceManager::GetInstance()->GetText(m_sPromptText);
+}
+
+void CEditUI::SetPromptTextColor(DWORD color) {
+    m_dwPromptTextColor = color;
+    UpdateEditStyle();
+}
+
+QList<TTextLayoutUI> CEditUI::GetTextLayouts() const {
+    const bool prompt = m_pEdit->text().isEmpty();
+    const QString text = prompt ? m_pEdit->placeholderText() : m_pEdit->text();
+    if (text.isEmpty() || m_pEdit->echoMode() != QLineEdit::Normal) return {};
+    const DWORD color = !IsEnabled() ? GetDisabledTextColor()
+                        : prompt     ? m_dwPromptTextColor
+                                     : GetTextColor();
+    // The line edit keeps a small margin of its own inside its frame.
+    constexpr int kLineEditMargin = 2;
+    const QRect room = m_pEdit->geometry().adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+    return {TTextLayoutUI{text, m_pEdit->font(), room, DT_SINGLELINE | DT_VCENTER | DT_LEFT, color}};
 }
 void CEditUI::SetSel(int start, int end) {
     if (end < 0) end = m_pEdit->text().size();
@@ -114,6 +130,12 @@ void CEditUI::UpdateEditStyle() {
     m_pEdit->setStyleSheet(QString("QLineEdit{background:transparent;border:none;color:%1;"
                                    "selection-background-color:%2;selection-color:white;}")
                                .arg(text.name(QColor::HexArgb), accent.name()));
+    QPalette palette = m_pEdit->palette();
+    palette.setColor(QPalette::PlaceholderText, UIUtils::ToQColor(m_dwPromptTextColor));
+    m_pEdit->setPalette(palette);
+    // A language change reaches the prompt the next time the edit is restyled or painted.
+    const QString prompt = GetPromptText();
+    if (m_pEdit->placeholderText() != prompt) m_pEdit->setPlaceholderText(prompt);
     m_pEdit->setFont(m_pManager ? m_pManager->GetFont(m_iFont) : font());
     const TInsets pad = GetTextPadding();
     m_pEdit->setGeometry(pad.left, pad.top, qMax(0, width() - pad.left - pad.right),
@@ -164,7 +186,9 @@ void CEditUI::DoEvent(TEventUI& event) {
 }
 
 void CEditUI::PaintStatusImage(QPainter& p) {
-    ShowPromptText();
+    // The language may have changed since (every window repaints then).
+    const QString prompt = GetPromptText();
+    if (m_pEdit->placeholderText() != prompt) m_pEdit->setPlaceholderText(prompt);
     if (!IsEnabled() && !m_sDisabledImage.isEmpty() && DrawImage(p, m_sDisabledImage)) return;
     if (IsFocused() && !m_sFocusedImage.isEmpty() && DrawImage(p, m_sFocusedImage)) return;
     if ((m_uButtonState & UISTATE_HOT) && !m_sHotImage.isEmpty() && DrawImage(p, m_sHotImage))
@@ -188,6 +212,8 @@ void CEditUI::SetAttribute(const QString& name, const QString& value) {
         SetPasswordMode(UIUtils::ParseBool(value));
     else if (n == "prompttext" || n == "tipvalue")
         SetPromptText(value);
+    else if (n == "prompttextcolor")
+        SetPromptTextColor(UIUtils::ParseColor(value));
     else if (n == "normalimage")
         m_sNormalImage = value;
     else if (n == "hotimage")

@@ -23,7 +23,10 @@ public:
     void SetNumberOnly(bool on);
     bool IsNumberOnly() const { return m_bNumberOnly; }
     void SetPasswordMode(bool on);
+    // Shown while the field is empty; a language id when the edit has "resourcetext".
     void SetPromptText(const QString& text);
+    QString GetPromptText() const;
+    void SetPromptTextColor(DWORD color);
     void SetSel(int start, int end);
     void SetEnabled(bool enable = true) override;
     void SetAttribute(const QString& name, const QString& value) override;
@@ -31,16 +34,18 @@ public:
     void PaintStatusImage(QPainter& p) override;
     void PaintText(QPainter&) override {}
     void OnDPIChanged() override;
+    QList<TTextLayoutUI> GetTextLayouts() const override;
     QLineEdit* GetLineEdit() const { return m_pEdit; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void UpdateEditStyle();
-    void ShowPromptText();
     QLineEdit* m_pEdit;
-    QString m_sPromptText;
     bool m_bNumberOnly = false;
     QString m_sNormalImage, m_sHotImage, m_sFocusedImage, m_sDisabledImage;
     DWORD m_dwFocusedBkColor = 0;
+    QString m_sPromptText;
+    // A hint, so dimmer than typed text, yet readable on the dark fields (5.4:1 on #1A1E26).
+    DWORD m_dwPromptTextColor = 0xFF8A93A3;
 };

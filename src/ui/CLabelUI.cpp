@@ -18,6 +18,9 @@ void* CLabelUI::GetInterface(const QString& name) {
 void CLabelUI::SetText(const QString& text) {
     CControlUI::SetText(text);
     if (m_bAutoCalcWidth) NeedParentUpdate();
+    // The group's width may have changed with this text.
+    if (m_pManager && !m_sWidthGroup.isEmpty())
+        for (CControlUI* c : m_pManager->GetWidthGroup(m_sWidthGroup)) c->NeedParentUpdate();
 }
 
 void CLabelUI::SetAutoCalcWidth(bool on) {
@@ -25,12 +28,37 @@ void CLabelUI::SetAutoCalcWidth(bool on) {
     NeedParentUpdate();
 }
 
+void CLabelUI::SetWidthGroup(const QString& group) {
+    if (group == m_sWidthGroup) return;
+    if (m_pManager && !m_sWidthGroup.isEmpty()) m_pManager->RemoveWidthGroup(m_sWidthGroup, this);
+    m_sWidthGroup = group;
+    if (m_pManager && !m_sWidthGroup.isEmpty()) m_pManager->AddWidthGroup(m_sWidthGroup, this);
+    NeedParentUpdate();
+}
+
+void CLabelUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
+    if (m_pManager && m_pManager != manager && !m_sWidthGroup.isEmpty())
+        m_pManager->RemoveWidthGroup(m_sWidthGroup, this);
+    CControlUI::SetManager(manager, parent, init);
+    if (manager && !m_sWidthGroup.isEmpty()) manager->AddWidthGroup(m_sWidthGroup, this);
+}
+
+int CLabelUI::TextWidth() const {
+    const TInsets pad = GetTextPadding();
+    // One pixel more: the advance is rounded down and the last glyph's edge is antialiased.
+    return CRenderEngine::MeasureText(m_pManager, GetText(), m_iFont).width() + pad.left +
+           pad.right + 1;
+}
+
 QSize CLabelUI::EstimateSize(const QSize& available) {
     QSize sz = CControlUI::EstimateSize(available);
-    if (m_bAutoCalcWidth) {
-        const TInsets pad = GetTextPadding();
-        sz.setWidth(CRenderEngine::MeasureText(m_pManager, GetText(), m_iFont).width() + pad.left +
-                    pad.right + 1);
+    if (!m_sWidthGroup.isEmpty() && m_pManager) {
+        int widest = TextWidth();
+        for (CControlUI* c : m_pManager->GetWidthGroup(m_sWidthGroup))
+            if (auto* label = dynamic_cast<CLabelUI*>(c)) widest = qMax(widest, label->TextWidth());
+        sz.setWidth(qMax(sz.width(), widest));
+    } else if (m_bAutoCalcWidth) {
+        sz.setWidth(TextWidth());
     }
     return sz;
 }
@@ -39,9 +67,19 @@ DWORD CLabelUI::CurrentTextColor() const {
     return IsEnabled() ? GetTextColor() : GetDisabledTextColor();
 }
 
-QRect CLabelUI::TextRect() const {
+QRect CLabelUI::TextRectIn(const QRect& item) const {
     const TInsets pad = GetTextPadding();
-    return m_rcItem.adjusted(pad.left, pad.top, -pad.right, -pad.bottom);
+    return item.adjusted(pad.left, pad.top, -pad.right, -pad.bottom);
+}
+
+QFont CLabelUI::TextFont() const {
+    return m_pManager ? m_pManager->GetFont(m_iFont) : QFont();
+}
+
+QList<TTextLayoutUI> CLabelUI::GetTextLayouts() const {
+    const QString text = GetText();
+    if (text.isEmpty()) return {};
+    return {TTextLayoutUI{text, TextFont(), TextRectIn(rect()), m_uTextStyle, CurrentTextColor()}};
 }
 
 bool CLabelUI::TextLineMisses(const QRect& rc, const QString& text) const {
@@ -69,6 +107,8 @@ void CLabelUI::PaintText(QPainter& p) {
 void CLabelUI::SetAttribute(const QString& name, const QString& value) {
     if (name.compare("autocalcwidth", Qt::CaseInsensitive) == 0) {
         SetAutoCalcWidth(UIUtils::ParseBool(value));
+    } else if (name.compare("widthgroup", Qt::CaseInsensitive) == 0) {
+        SetWidthGroup(value);
     } else {
         CControlUI::SetAttribute(name, value);
     }

@@ -12,13 +12,25 @@ void* CListLabelElementUI::GetInterface(const QString& name) {
     return CLabelUI::GetInterface(name);
 }
 
-void CListLabelElementUI::PaintText(QPainter& p) {
+TTextLayoutUI CListLabelElementUI::LayoutIn(const QRect& item) const {
+    // The list interfaces the colours are read through do not promise constness.
+    auto* self = const_cast<CListLabelElementUI*>(this);
     TListInfoUI fallback;
     const TListInfoUI* info = m_pOwner ? m_pOwner->GetListInfo() : &fallback;
     const TInsets pad = m_pManager ? m_pManager->Scale(info->rcTextPadding) : info->rcTextPadding;
-    const QRect rc = m_rcItem.adjusted(pad.left, pad.top, -pad.right, -pad.bottom);
     const int font = m_iFont >= 0 ? m_iFont : info->nFont;
-    CRenderEngine::DrawText(p, m_pManager, rc, GetText(),
-                            ListItem::TextColor(this, this, m_uButtonState), font,
-                            info->uTextStyle);
+    return TTextLayoutUI{GetText(), m_pManager ? m_pManager->GetFont(font) : QFont(),
+                         item.adjusted(pad.left, pad.top, -pad.right, -pad.bottom),
+                         info->uTextStyle, ListItem::TextColor(self, self, m_uButtonState)};
+}
+
+QList<TTextLayoutUI> CListLabelElementUI::GetTextLayouts() const {
+    const TTextLayoutUI layout = LayoutIn(rect());
+    if (layout.text.isEmpty()) return {};
+    return {layout};
+}
+
+void CListLabelElementUI::PaintText(QPainter& p) {
+    const TTextLayoutUI l = LayoutIn(m_rcItem);
+    CRenderEngine::DrawText(p, l.font, l.rect, l.text, l.color, l.style);
 }

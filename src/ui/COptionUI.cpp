@@ -108,6 +108,24 @@ int COptionUI::IndicatorWidth() const {
     }
 }
 
+int COptionUI::IndicatorSpace() const {
+    return m_indicator == Indicator::None ? 0 : IndicatorWidth() + Scale(10);
+}
+
+int COptionUI::TextWidth() const {
+    return CButtonUI::TextWidth() + IndicatorSpace();
+}
+
+QList<TTextLayoutUI> COptionUI::GetTextLayouts() const {
+    QList<TTextLayoutUI> layouts = CButtonUI::GetTextLayouts();
+    if (m_indicator == Indicator::None) return layouts;
+    for (TTextLayoutUI& l : layouts) {
+        l.rect.setLeft(l.rect.left() + IndicatorSpace());
+        l.style &= ~(DT_CENTER | DT_RIGHT);
+    }
+    return layouts;
+}
+
 void COptionUI::PaintIndicator(QPainter& p, const QRect& box) {
     const DWORD accent = m_pManager ? m_pManager->GetDefaultSelectedBkColor() : 0xFF0099FF;
     const QColor on = UIUtils::ToQColor(IsEnabled() ? accent : 0xFF3A3F47);
@@ -164,7 +182,7 @@ void COptionUI::PaintText(QPainter& p) {
     const int ih = m_indicator == Indicator::Switch ? Scale(20) : iw;
     const QRect box(text.left(), text.top() + (text.height() - ih) / 2, iw, ih);
     PaintIndicator(p, box);
-    QRect rest = text.adjusted(iw + Scale(10), 0, 0, 0);
+    QRect rest = text.adjusted(IndicatorSpace(), 0, 0, 0);
     UINT style = (m_uTextStyle & ~(DT_CENTER | DT_RIGHT));
     CRenderEngine::DrawText(p, m_pManager, rest, GetText(), CurrentTextColor(), m_iFont, style);
 }

@@ -19,6 +19,9 @@ public:
     void PaintBkColor(QPainter& p) override;
     void PaintStatusImage(QPainter& p) override;
     void PaintText(QPainter& p) override;
+    QList<TTextLayoutUI> GetTextLayouts() const override;
+    // The indicator and its gap count too.
+    int TextWidth() const override;
     void SetAttribute(const QString& name, const QString& value) override;
 
     enum class Indicator { None, Check, Radio, Switch };
@@ -26,6 +29,8 @@ public:
 protected:
     DWORD CurrentTextColor() const override;
     int IndicatorWidth() const;
+    // The space the indicator and its gap take left of the text; 0 without an indicator.
+    int IndicatorSpace() const;
     void PaintIndicator(QPainter& p, const QRect& box);
     bool m_bSelected = false;
     QString m_sGroupName;

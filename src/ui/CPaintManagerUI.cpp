@@ -21,6 +21,11 @@ QList<CPaintManagerUI*>& Managers() {
     return list;
 }
 
+int& WindowsDPI() {
+    static int dpi = 96;
+    return dpi;
+}
+
 QString DefaultFamily() {
     // The product's face when the program loaded it, else a clean sans face of the system.
     static const QString family = [] {
@@ -33,7 +38,7 @@ QString DefaultFamily() {
 }
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() {
+CPaintManagerUI::CPaintManagerUI() : m_nDPI(WindowsDPI()) {
     m_defaultFont.size = 13;
     Managers().append(this);
 }
@@ -104,6 +109,7 @@ bool CPaintManagerUI::InitControls(CControlUI* control, CControlUI* parent) {
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
     KillTimer(control);
     for (auto it = m_optionGroups.begin(); it != m_optionGroups.end(); ++it) it->removeAll(control);
+    for (auto it = m_widthGroups.begin(); it != m_widthGroups.end(); ++it) it->removeAll(control);
     if (m_pRoot == control) m_pRoot = nullptr;
 }
 
@@ -282,6 +288,20 @@ void CPaintManagerUI::RemoveOptionGroup(const QString& group, CControlUI* contro
     if (it != m_optionGroups.end()) it->removeAll(control);
 }
 
+void CPaintManagerUI::AddWidthGroup(const QString& group, CControlUI* control) {
+    auto& list = m_widthGroups[group];
+    if (!list.contains(control)) list.append(control);
+}
+
+QList<CControlUI*> CPaintManagerUI::GetWidthGroup(const QString& group) const {
+    return m_widthGroups.value(group);
+}
+
+void CPaintManagerUI::RemoveWidthGroup(const QString& group, CControlUI* control) {
+    auto it = m_widthGroups.find(group);
+    if (it != m_widthGroups.end()) it->removeAll(control);
+}
+
 void CPaintManagerUI::AddDefaultAttributeList(const QString& cls, const QString& list) {
     m_defaults.insert(cls.toLower(), list);
 }
@@ -383,7 +403,16 @@ void CPaintManagerUI::SetDPI(int dpi) {
 }
 
 void CPaintManagerUI::SetAllDPI(int dpi) {
+    if (dpi < 48 || dpi > 480) {
+        TraceF("ui: dpi %d refused", dpi);
+        return;
+    }
+    WindowsDPI() = dpi;
     for (CPaintManagerUI* pm : Managers()) pm->SetDPI(dpi);
+}
+
+int CPaintManagerUI::GetAllDPI() {
+    return WindowsDPI();
 }
 
 void CPaintManagerUI::ResetDPIAssets() {

@@ -81,6 +81,12 @@ public:
     void RemoveOptionGroup(const QString& group, CControlUI* control);
     void RemoveAllOptionGroups() { m_optionGroups.clear(); }
 
+    // Width groups: labels that take the width of the widest text among them, so a column of
+    // labels fits its longest text in every language and the controls beside them line up.
+    void AddWidthGroup(const QString& group, CControlUI* control);
+    QList<CControlUI*> GetWidthGroup(const QString& group) const;
+    void RemoveWidthGroup(const QString& group, CControlUI* control);
+
     // Default attributes by class name, applied before a control's own.
     void AddDefaultAttributeList(const QString& cls, const QString& list);
     QString GetDefaultAttributeList(const QString& cls) const;
@@ -120,7 +126,10 @@ public:
     int GetDPI() const { return m_nDPI; }
     double GetDPIScale() const { return m_nDPI / 96.0; }
     void SetDPI(int dpi);
+    // Every window's scale, and the one windows opened later start at (an about box opened
+    // from a window at 150 % opens at 150 % too).
     static void SetAllDPI(int dpi);
+    static int GetAllDPI();
     // Drops what was made for the old scale (rendered images, fonts) and lays out again.
     void ResetDPIAssets();
     int Scale(int v) const;
@@ -155,6 +164,7 @@ private:
     QList<IMessageFilterUI*> m_filters;
     std::map<std::pair<CControlUI*, UINT>, std::unique_ptr<QTimer>> m_timers;
     QMap<QString, QList<CControlUI*>> m_optionGroups;
+    QMap<QString, QList<CControlUI*>> m_widthGroups;
     QHash<QString, QString> m_defaults;
     struct FontInfo {
         QString family;

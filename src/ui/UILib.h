@@ -28,5 +28,6 @@
 #include "ui/IListUI.h"
 #include "ui/UIActions.h"
 #include "ui/UIDefs.h"
+#include "ui/UITextFit.h"
 #include "ui/UIUtils.h"
 #include "ui/WindowImplBase.h"

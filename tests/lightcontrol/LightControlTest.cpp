@@ -18,8 +18,9 @@
 
 namespace {
 
+// As wide as the keyboard page gives the panel in the 1000-pixel window.
 const char* kSkin =
-    R"(<Window size="660,280" defaultfontcolor="#FFFFFFFF" disabledfontcolor="#FF596170">
+    R"(<Window size="712,280" defaultfontcolor="#FFFFFFFF" disabledfontcolor="#FF596170">
   <Font id="0" name="Noto Sans" size="13" default="true"/>
   <Font id="1" name="Noto Sans" size="16" bold="true"/>
   <VerticalLayout name="root" bkcolor="#FF0C0E12" inset="20,20,20,20">
@@ -299,8 +300,8 @@ TEST(LightControl, ScreenshotsAt96And144DotsPerInch) {
     const QImage s96 = Shoot(96);
     const QImage s144 = Shoot(144);
     ASSERT_FALSE(s96.isNull());
-    EXPECT_EQ(s96.size(), QSize(660, 280));
-    EXPECT_EQ(s144.size(), QSize(990, 420));
+    EXPECT_EQ(s96.size(), QSize(712, 280));
+    EXPECT_EQ(s144.size(), QSize(1068, 420));
 }
 
 }  // namespace

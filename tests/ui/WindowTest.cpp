@@ -179,14 +179,14 @@ TEST(Window, ClosedWindowsLeaveNothingBehind) {
     EnsureApp();
     const auto windows = CWindowWnd::GetWindows().size();
     const auto managers = CPaintManagerUI::GetPaintManagers().size();
-    const int deletedBefore = SelfDeletingWnd::deleted;  // a repeat finds the earlier ones
+    SelfDeletingWnd::deleted = 0;  // a repeated run counts afresh
     for (int i = 0; i < 20; ++i) {
         auto* wnd = new SelfDeletingWnd(kDialog);
         ASSERT_TRUE(wnd->Open());
         ClickAt(wnd->Find("ok"));  // focus and hover state on a control that is about to go
         wnd->Close(IDOK);
     }
-    EXPECT_TRUE(WaitFor([&] { return SelfDeletingWnd::deleted == deletedBefore + 20; }));
+    EXPECT_TRUE(WaitFor([&] { return SelfDeletingWnd::deleted == 20; }));
     EXPECT_EQ(CWindowWnd::GetWindows().size(), windows);
     EXPECT_EQ(CPaintManagerUI::GetPaintManagers().size(), managers);
 }

@@ -40,7 +40,7 @@ TALL = {119: (2, PAD_X + 3), 118: (4, PAD_X + 3)}
 KEY_STYLE = ('bkcolor="#FF1B1F27" hotbkcolor="#FF262C38" pushedbkcolor="#FF0B5E96" '
              'bordercolor="#FF2B3240" bordersize="1" borderround="6,6" font="5" '
              'textcolor="#FFC9D1DC" hottextcolor="#FFFFFFFF" align="center" valign="vcenter" '
-             'textpadding="1,0,1,0"')
+             'textpadding="2,0,2,0"')
 
 
 def row_y(row):

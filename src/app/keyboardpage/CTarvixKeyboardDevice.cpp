@@ -5,7 +5,6 @@
 
 #include "app/AuxWindows.h"
 #include "app/CDeviceOptionUI.h"
-#include "app/CMainWnd.h"
 #include "app/ControlNames.h"
 #include "app/MainMessages.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
@@ -288,8 +287,9 @@ void CTarvixKeyboardDevice::ApplyToKeyboard() {
 void CTarvixKeyboardDevice::ShowMessage(const QString& textKey, int argument) {
     QString text = CResourceManager::GetInstance()->GetText(textKey);
     text.replace(QStringLiteral("%d"), QString::number(argument));
-    auto* main = dynamic_cast<CMainWnd*>(m_pMainWnd);
-    CMsgWnd::ShowMessage(m_pMainWnd, QString(), text, main ? main->Scaling() : 96, false, 0);
+    // The message opens at the scale of the window the page is in.
+    CMsgWnd::ShowMessage(m_pMainWnd, QString(), text, m_pManager ? m_pManager->GetDPI() : 96,
+                         false, 0);
 }
 
 void CTarvixKeyboardDevice::SelectFunctionTab(int tab) {
