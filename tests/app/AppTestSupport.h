@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "ui/CWindowWnd.h"
 #include "ui/WindowImplBase.h"
 
 // Offscreen application with the program's skin and control classes; every folder the program
@@ -15,6 +16,15 @@ QString ShotPath(const QString& file);
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Runs `action` once the event loop runs again (inside a modal loop opened meanwhile).
 void Later(std::function<void()> action);
+
+// The open window of that class, as T; null when none is open.
+template <typename T>
+T* OpenWindow(const char* cls) {
+    for (CWindowWnd* w : CWindowWnd::GetWindows())
+        if (w->GetWindowClassName() == QLatin1String(cls) && w->GetHWND())
+            return dynamic_cast<T*>(w);
+    return nullptr;
+}
 
 // A window of the program's skin folder built from skin text, for testing a part of a page.
 class SkinTextWnd : public WindowImplBase {

@@ -13,14 +13,6 @@
 
 namespace {
 
-template <typename T>
-T* OpenWindow(const char* cls) {
-    for (CWindowWnd* w : CWindowWnd::GetWindows())
-        if (w->GetWindowClassName() == QLatin1String(cls) && w->GetHWND())
-            return dynamic_cast<T*>(w);
-    return nullptr;
-}
-
 TEST(MessageWindow, ButtonModesAndResults) {
     EnsureShellApp();
     struct Case {

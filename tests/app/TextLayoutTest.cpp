@@ -29,14 +29,6 @@ struct Setting {
 };
 constexpr Setting kSettings[] = {{"en", 96}, {"en", 144}, {"cn", 96}, {"cn", 144}};
 
-template <typename T>
-T* OpenWindow(const char* cls) {
-    for (CWindowWnd* w : CWindowWnd::GetWindows())
-        if (w->GetWindowClassName() == QLatin1String(cls) && w->GetHWND())
-            return dynamic_cast<T*>(w);
-    return nullptr;
-}
-
 class TextsAndScale : public ::testing::Test {
 protected:
     void SetUp() override {
