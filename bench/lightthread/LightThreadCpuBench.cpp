@@ -14,7 +14,7 @@
 
 #include "KeyboardRig.h"
 #include "keyboard/CKeyboardCustomColours.h"
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "keyboard/KeyboardLightApply.h"
 
 namespace {
@@ -48,7 +48,7 @@ void BM_LightThreadCpu(benchmark::State& state) {
             return;
         }
         rig.core.SetLightingControl(true);
-        CKeyboardLightThread thread(rig.core, *rig.protocol);
+        CLightThread thread(rig.core, *rig.protocol);
         CKeyboardCustomColours custom(rig.core, *rig.protocol, rig.profile);
         LightInfo light;
         light.mode = effect;
@@ -73,7 +73,7 @@ void BM_LightThreadCpu(benchmark::State& state) {
                                               .count()),
                     elapsed);
             },
-            CKeyboardLightThread::kTickMs, "bench light thread");
+            CLightThread::kTickMs, "bench light thread");
         while (!haveClock.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         timespec t0{}, t1{};
         clock_gettime(clock, &t0);

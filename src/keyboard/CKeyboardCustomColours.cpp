@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "keyboard/CustomLayerRecord.h"
 
 namespace {
@@ -24,7 +24,7 @@ std::vector<RgbaColour> CKeyboardCustomColours::LoadGroup() {
 }
 
 void CKeyboardCustomColours::StoreLayer() {
-    std::lock_guard<std::mutex> lock(m_core.LayerLock(CKeyboardLightThread::kLayerLock));
+    std::lock_guard<std::mutex> lock(m_core.LayerLock(CLightThread::kLayerLock));
     std::vector<CDeviceCore::LayerRecord>& layers = m_core.LayerRecords();
     for (size_t i = 0; i < layers.size() && i < m_colours.size(); ++i) {
         SetLayerColour(layers[i], m_colours[i]);

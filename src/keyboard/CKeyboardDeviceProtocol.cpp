@@ -461,6 +461,13 @@ std::optional<PowerRecord> CKeyboardDeviceProtocol::ReadPowerStatus(bool windowH
     return record;
 }
 
+int CKeyboardDeviceProtocol::UiKeyAtPosition(int position) const {
+    if (position < 0 || position >= kNoPosition) return -1;
+    for (size_t j = 0; j < m_maps.keyPosition.size(); ++j)
+        if (m_maps.keyPosition[j] == position) return static_cast<int>(j);
+    return -1;
+}
+
 bool CKeyboardDeviceProtocol::IsConnected() {
     return m_channel.IsOpen() && m_channel.InReceiverMode() && m_channel.IsOnline();
 }

@@ -15,6 +15,7 @@
 
 #include "device/CDeviceCore.h"
 #include "keyboard/IKeyboardPage.h"
+#include "keyboard/ILightedDevice.h"
 #include "keyboard/KeyMaps.h"
 #include "keyboard/KeyboardSettingsBlock.h"
 #include "keyboard/KeyboardSystemStages.h"
@@ -22,7 +23,7 @@
 #include "profile/KeyListEntry.h"
 #include "profile/LightInfo.h"
 
-class CKeyboardDeviceProtocol {
+class CKeyboardDeviceProtocol : public ILightedDevice {
 public:
     static constexpr int kCustomEffect = 19;
     static constexpr int kHostEffectFirst = 29;
@@ -90,7 +91,7 @@ public:
     int WriteSettings(int profileIndex, uint8_t value);
     SettingsBlock SettingsCopy() const;
     uint8_t DeviceProfileIndex() const { return m_deviceProfileIndex.load(); }
-    LightInfo CurrentLight() const;
+    LightInfo CurrentLight() const override;
     void SetCurrentLight(const LightInfo& light);
 
     // System settings. The setters store, save the profile and (for the four the keyboard
@@ -113,7 +114,13 @@ public:
     // Gives LED `ledIndex` the current colour of the light record and uploads the page.
     int SetKeyColour(int ledIndex);
     // The streaming part of the preview: LED colours of the host-driven effects.
-    int StreamLeds();
+    int StreamLeds() override;
+    // ILightedDevice: effects 29 and 30 are streamed; the key maps place a pressed position.
+    bool HostStreamed(int effect) const override {
+        return effect == kHostEffectFirst || effect == kHostEffectSecond;
+    }
+    int UiKeyAtPosition(int position) const override;
+    bool KeyboardLayout() const override { return true; }
 
     // Power record, or nothing while the window is hidden or the keyboard is out of reach.
     std::optional<PowerRecord> ReadPowerStatus(bool windowHidden);

@@ -1,6 +1,6 @@
 #include "keyboard/KeyboardLightApply.h"
 
-void LoadLightState(CKeyboardProfiledata& profile, CKeyboardLightThread& thread,
+void LoadLightState(CKeyboardProfiledata& profile, CLightThread& thread,
                     CKeyboardCustomColours& custom) {
     custom.LoadGroup();
     thread.SetSequence(profile.LoadCustomLightSteps());
@@ -8,7 +8,7 @@ void LoadLightState(CKeyboardProfiledata& profile, CKeyboardLightThread& thread,
 }
 
 LightChangeResult ApplyLightChange(const LightInfo& light, CKeyboardDeviceProtocol& protocol,
-                                   CKeyboardProfiledata& profile, CKeyboardLightThread& thread,
+                                   CKeyboardProfiledata& profile, CLightThread& thread,
                                    CKeyboardCustomColours& custom) {
     LightChangeResult result;
     protocol.SetCurrentLight(light);

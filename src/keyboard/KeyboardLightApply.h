@@ -5,7 +5,7 @@
 // effect the custom colour page.
 #include "keyboard/CKeyboardCustomColours.h"
 #include "keyboard/CKeyboardDeviceProtocol.h"
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "profile/CKeyboardProfiledata.h"
 #include "profile/LightInfo.h"
 
@@ -16,10 +16,10 @@ struct LightChangeResult {
 };
 
 LightChangeResult ApplyLightChange(const LightInfo& light, CKeyboardDeviceProtocol& protocol,
-                                   CKeyboardProfiledata& profile, CKeyboardLightThread& thread,
+                                   CKeyboardProfiledata& profile, CLightThread& thread,
                                    CKeyboardCustomColours& custom);
 
 // The preview part alone (a profile load, a settings read): the custom layer and the effect
 // sequence from the profile, then a restart from the device's light record.
-void LoadLightState(CKeyboardProfiledata& profile, CKeyboardLightThread& thread,
+void LoadLightState(CKeyboardProfiledata& profile, CLightThread& thread,
                     CKeyboardCustomColours& custom);

@@ -9,7 +9,7 @@
 
 #include "KeyboardRig.h"
 #include "keyboard/CKeyboardCustomColours.h"
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "keyboard/KeyboardLightApply.h"
 
 namespace {
@@ -28,7 +28,7 @@ struct LightRig : KeyboardRig {
     explicit LightRig(int mode = 1) : KeyboardRig(mode) {
         core.SetCounts(kLeds, kLeds);
         EXPECT_TRUE(protocol->OnConnected());
-        thread = std::make_unique<CKeyboardLightThread>(core, *protocol);
+        thread = std::make_unique<CLightThread>(core, *protocol);
         custom = std::make_unique<CKeyboardCustomColours>(core, *protocol, profile);
     }
     LightChangeResult Apply(const LightInfo& light) {
@@ -36,7 +36,7 @@ struct LightRig : KeyboardRig {
     }
     // Runs the light thread's passes by hand, one tick apart.
     void Run(int ticks) {
-        for (int i = 0; i < ticks; ++i) thread->Tick(now += CKeyboardLightThread::kTickMs);
+        for (int i = 0; i < ticks; ++i) thread->Tick(now += CLightThread::kTickMs);
     }
     size_t Positions() const { return protocol->KeyPositions(); }
     uint8_t LedPosition(int uiKey) const { return protocol->Maps().ledPosition[uiKey]; }
@@ -47,7 +47,7 @@ struct LightRig : KeyboardRig {
         return total;
     }
 
-    std::unique_ptr<CKeyboardLightThread> thread;
+    std::unique_ptr<CLightThread> thread;
     std::unique_ptr<CKeyboardCustomColours> custom;
     uint32_t now = 1000;
 };
@@ -121,12 +121,12 @@ TEST(KeyboardLight, ThreadSleepsUntilThePreviewsNextStep) {
     // ticks it slept through count towards the next step.
     LightRig rig;
     rig.Apply(Light(4, 4, 0));
-    int wanted = rig.thread->Tick(rig.now += CKeyboardLightThread::kTickMs);
+    int wanted = rig.thread->Tick(rig.now += CLightThread::kTickMs);
     EXPECT_EQ(wanted, 9);
     const uint64_t frames = rig.thread->FramesWritten();
-    EXPECT_EQ(rig.thread->Tick(rig.now += 4 * CKeyboardLightThread::kTickMs, 4), 5);
+    EXPECT_EQ(rig.thread->Tick(rig.now += 4 * CLightThread::kTickMs, 4), 5);
     EXPECT_EQ(rig.thread->FramesWritten(), frames);
-    EXPECT_EQ(rig.thread->Tick(rig.now += 5 * CKeyboardLightThread::kTickMs, 5), 10);
+    EXPECT_EQ(rig.thread->Tick(rig.now += 5 * CLightThread::kTickMs, 5), 10);
     EXPECT_EQ(rig.thread->FramesWritten(), frames + 1);
 }
 
@@ -249,7 +249,7 @@ TEST(KeyboardLight, ThroughTheReceiverFramesAreStreamedAtItsPace) {
     rig.Apply(Light(30));
     rig.Run(25);  // 400 ms, a new frame on every tick
     EXPECT_EQ(rig.thread->FramesWritten(), 25u);
-    EXPECT_EQ(rig.thread->FramesStreamed(), 400u / CKeyboardLightThread::kReceiverStreamMs);
+    EXPECT_EQ(rig.thread->FramesStreamed(), 400u / CLightThread::kReceiverStreamMs);
     EXPECT_EQ(rig.PayloadSent(0x12), rig.thread->FramesStreamed() * 3 * rig.Positions());
 }
 

@@ -15,7 +15,7 @@
 #include "controls/CMpDevicePowerUI.h"
 #include "keyboard/AssignmentName.h"
 #include "keyboard/CKeyboardCustomColours.h"
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "keyboard/KeyAssignmentApply.h"
 #include "keyboard/KeyCodeTables.h"
 #include "keyboard/KeyboardLightApply.h"

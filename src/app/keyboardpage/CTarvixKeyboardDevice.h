@@ -15,7 +15,7 @@
 
 class CKeySetControlUI;
 class CLightControlUI;
-class CKeyboardLightThread;
+class CLightThread;
 class CKeyboardCustomColours;
 class CGlobalKeyWatcher;
 class KeyPressObserver;
@@ -111,7 +111,7 @@ private:
     CKeySetControlUI* m_pKeySet = nullptr;
     CLightControlUI* m_pLight = nullptr;
     // Created once the counts are known (InitPage); the thread stops before the protocol goes.
-    std::unique_ptr<CKeyboardLightThread> m_light;
+    std::unique_ptr<CLightThread> m_light;
     std::unique_ptr<CKeyboardCustomColours> m_customColours;
     // After m_light: they call into it, so they go first.
     std::unique_ptr<CGlobalKeyWatcher> m_keyWatcher;

@@ -6,7 +6,7 @@
 
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/keyboardpage/KeyPressObserver.h"
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "keyboard/UiKeyOfScanCode.h"
 #include "platform/input/CGlobalKeyWatcher.h"
 #include "platform/sys/Trace.h"
@@ -26,7 +26,7 @@ void CTarvixKeyboardDevice::StartKeyPresses() {
     if (!m_light || m_keyWatcher || m_localKeys) return;
     // KeyPressed may be called from any thread; the light thread object outlives both sources
     // (StopKeyPresses runs first when the page goes).
-    CKeyboardLightThread* light = m_light.get();
+    CLightThread* light = m_light.get();
     auto press = [light](ScanCode scan) {
         if (const auto key = UiKeyOfScanCode(scan.code, scan.extended)) light->KeyPressed(*key);
     };

@@ -9,7 +9,7 @@
 #include "controls/CLightControlUI.h"
 #include "controls/LedSelection.h"
 #include "keyboard/CKeyboardCustomColours.h"
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 #include "keyboard/KeyboardLightApply.h"
 #include "keyboard/light/KeyboardEffectStyles.h"
 #include "platform/sys/JsonFile.h"
@@ -44,7 +44,7 @@ CLightControlUI::Record ToRecord(const LightInfo& light) {
 }  // namespace
 
 void CTarvixKeyboardDevice::InitLightControl() {
-    m_light = std::make_unique<CKeyboardLightThread>(m_core, *m_protocol);
+    m_light = std::make_unique<CLightThread>(m_core, *m_protocol);
     m_customColours = std::make_unique<CKeyboardCustomColours>(m_core, *m_protocol, m_profile);
     CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "LightControl") : nullptr;
     m_pLight = c ? static_cast<CLightControlUI*>(c->GetInterface(QStringLiteral("LightControl")))

@@ -1,8 +1,8 @@
 #pragma once
-// The keyboard's light thread body: every 16 ms tick it advances the preview engine from the
-// device's light record, composes the custom layer (under the layer lock) and writes the LED
-// colour records the page paints; frames of the host-driven effects (29, 30) are streamed to
-// the keyboard as soon as they are computed. No widgets: the page paints through PaintPreview.
+// The light thread body of every lighted device: every 16 ms tick it advances the preview
+// engine from the device's light record, composes the custom layer (under the layer lock) and
+// writes the LED colour records the page paints; frames of the host-driven effects are streamed
+// to the device as soon as they are computed. No widgets: the page paints through PaintPreview.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "device/CDeviceCore.h"
-#include "keyboard/CKeyboardDeviceProtocol.h"
+#include "keyboard/ILightedDevice.h"
 #include "keyboard/light/CLightPreview.h"
 #include "profile/LightInfo.h"
 
-class CKeyboardLightThread {
+class CLightThread {
 public:
     // The granularity the effect speeds were tuned for.
     static constexpr int kTickMs = 16;
@@ -27,10 +27,12 @@ public:
     // Presses waiting for the next tick; more within one tick are dropped.
     static constexpr size_t kMaxPendingPresses = 32;
 
-    CKeyboardLightThread(CDeviceCore& core, CKeyboardDeviceProtocol& protocol);
-    ~CKeyboardLightThread();
-    CKeyboardLightThread(const CKeyboardLightThread&) = delete;
-    CKeyboardLightThread& operator=(const CKeyboardLightThread&) = delete;
+    // `exitTrace`: the line traced when the thread ends (each device has its own).
+    CLightThread(CDeviceCore& core, ILightedDevice& device,
+                 const char* exitTrace = "KB灯光线程设定退出");
+    ~CLightThread();
+    CLightThread(const CLightThread&) = delete;
+    CLightThread& operator=(const CLightThread&) = delete;
 
     // Runs Tick on the core's light thread on a kTickMs grid, sleeping through the ticks
     // between preview steps.
@@ -70,11 +72,11 @@ private:
     void TakePending();
     void ComposeCustomLayer();
     void WriteFrame();
-    static bool HostStreamed(int effect);
     void Stream(uint32_t nowMs);
 
     CDeviceCore& m_core;
-    CKeyboardDeviceProtocol& m_protocol;
+    ILightedDevice& m_device;
+    const char* m_exitTrace;
     CLightPreview m_preview;  // light thread only
     PreviewSettings m_taken;  // light thread only: the record the preview last took
 

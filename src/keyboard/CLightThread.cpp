@@ -1,4 +1,4 @@
-#include "keyboard/CKeyboardLightThread.h"
+#include "keyboard/CLightThread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,23 +16,26 @@ uint32_t SteadyMs() {
 }
 }  // namespace
 
-CKeyboardLightThread::CKeyboardLightThread(CDeviceCore& core, CKeyboardDeviceProtocol& protocol)
-    : m_core(core), m_protocol(protocol), m_preview(static_cast<int>(core.LedCount()), true) {}
+CLightThread::CLightThread(CDeviceCore& core, ILightedDevice& device, const char* exitTrace)
+    : m_core(core),
+      m_device(device),
+      m_exitTrace(exitTrace),
+      m_preview(static_cast<int>(core.LedCount()), device.KeyboardLayout()) {}
 
-CKeyboardLightThread::~CKeyboardLightThread() {
+CLightThread::~CLightThread() {
     Stop();
 }
 
-void CKeyboardLightThread::Start() {
+void CLightThread::Start() {
     m_core.StartLightThread([this](int elapsed) { return Tick(SteadyMs(), elapsed); }, kTickMs,
-                            "KB灯光线程设定退出");
+                            m_exitTrace);
 }
 
-void CKeyboardLightThread::Stop() {
+void CLightThread::Stop() {
     m_core.StopLightThread();
 }
 
-void CKeyboardLightThread::Restart() {
+void CLightThread::Restart() {
     {
         std::lock_guard<std::mutex> lock(m_pendingLock);
         m_restart = true;
@@ -41,45 +44,34 @@ void CKeyboardLightThread::Restart() {
     m_core.WakeLightThread();
 }
 
-void CKeyboardLightThread::SetPreviewShown(bool shown) {
+void CLightThread::SetPreviewShown(bool shown) {
     if (m_previewShown.exchange(shown, std::memory_order_relaxed) == shown) return;
     if (shown) m_core.WakeLightThread();
 }
 
-void CKeyboardLightThread::SetSequence(const std::vector<LedEffectStep>& steps) {
+void CLightThread::SetSequence(const std::vector<LedEffectStep>& steps) {
     std::vector<PreviewStep> converted = PreviewStepsOf(steps);
     std::lock_guard<std::mutex> lock(m_core.LayerLock(kSequenceLock));
     m_sequence = std::move(converted);
 }
 
-void CKeyboardLightThread::KeyPressed(int uiKey) {
+void CLightThread::KeyPressed(int uiKey) {
     // Presses nobody sees would only pile up for the page's return.
     if (uiKey < 0 || uiKey >= LightTables::kUiKeyCount || !PreviewShown()) return;
     std::lock_guard<std::mutex> lock(m_pendingLock);
     if (m_presses.size() < kMaxPendingPresses) m_presses.push_back(uiKey);
 }
 
-void CKeyboardLightThread::KeyPositionPressed(int position) {
-    if (position < 0 || position >= kNoPosition) return;
-    const KeyMaps& maps = m_protocol.Maps();
-    for (size_t j = 0; j < maps.keyPosition.size(); ++j) {
-        if (maps.keyPosition[j] == position) {
-            KeyPressed(static_cast<int>(j));
-            return;
-        }
-    }
+void CLightThread::KeyPositionPressed(int position) {
+    const int uiKey = m_device.UiKeyAtPosition(position);
+    if (uiKey >= 0) KeyPressed(uiKey);
 }
 
-void CKeyboardLightThread::SetAudioLevel(int level) {
+void CLightThread::SetAudioLevel(int level) {
     m_audioLevel.store(std::clamp(level, 0, 25), std::memory_order_relaxed);
 }
 
-bool CKeyboardLightThread::HostStreamed(int effect) {
-    return effect == CKeyboardDeviceProtocol::kHostEffectFirst ||
-           effect == CKeyboardDeviceProtocol::kHostEffectSecond;
-}
-
-void CKeyboardLightThread::TakePending() {
+void CLightThread::TakePending() {
     bool restart = false;
     std::vector<int> presses;
     {
@@ -90,7 +82,7 @@ void CKeyboardLightThread::TakePending() {
     }
     int subMode = 0;
     m_core.GetLightOptions(&subMode, nullptr, nullptr);
-    const PreviewSettings settings = PreviewSettingsOf(m_protocol.CurrentLight(), subMode);
+    const PreviewSettings settings = PreviewSettingsOf(m_device.CurrentLight(), subMode);
     if (restart) {
         m_preview.SetSettings(settings);
         std::lock_guard<std::mutex> lock(m_core.LayerLock(kSequenceLock));
@@ -107,7 +99,7 @@ void CKeyboardLightThread::TakePending() {
     for (int key : presses) m_preview.KeyPressed(key);
 }
 
-void CKeyboardLightThread::ComposeCustomLayer() {
+void CLightThread::ComposeCustomLayer() {
     std::vector<Rgb> colours;
     {
         std::lock_guard<std::mutex> lock(m_core.LayerLock(kLayerLock));
@@ -118,7 +110,7 @@ void CKeyboardLightThread::ComposeCustomLayer() {
     m_preview.SetCustomColours(std::move(colours));
 }
 
-void CKeyboardLightThread::WriteFrame() {
+void CLightThread::WriteFrame() {
     const std::vector<LedColour>& frame = m_preview.Frame();
     const size_t count = std::min(frame.size(), m_core.LedCount());
     for (size_t i = 0; i < count; ++i) {
@@ -129,26 +121,26 @@ void CKeyboardLightThread::WriteFrame() {
     m_framesWritten.fetch_add(1, std::memory_order_relaxed);
 }
 
-int CKeyboardLightThread::Tick(uint32_t nowMs, int elapsedTicks) {
+int CLightThread::Tick(uint32_t nowMs, int elapsedTicks) {
     CReportChannel& channel = m_core.CommandChannel();
     // Synchronised lighting paints the records itself meanwhile.
     if (!channel.IsOpen() || channel.IsSynchronised()) return 1;
     TakePending();
     const int effect = m_preview.Settings().effect;
-    if (!PreviewShown() && !HostStreamed(effect)) return CDeviceCore::kUntilWoken;
+    if (!PreviewShown() && !m_device.HostStreamed(effect)) return CDeviceCore::kUntilWoken;
     if (KeyboardStyleOf(effect) == KeyboardEffectStyle::Custom) ComposeCustomLayer();
     if (m_preview.Tick(nowMs, elapsedTicks)) {
         WriteFrame();
         // A new frame of a host-driven effect goes to the keyboard at once, at the preview's
         // pace rather than the page's paint timer, and not at all while the frame stands still.
-        if (HostStreamed(effect) && m_core.LightingControl()) Stream(nowMs);
+        if (m_device.HostStreamed(effect) && m_core.LightingControl()) Stream(nowMs);
     }
     // Nothing changes on screen between steps: sleep until the next one. What could change
     // the picture sooner (a restart, the page shown again) wakes the thread.
     return m_preview.TicksUntilStep();
 }
 
-void CKeyboardLightThread::Stream(uint32_t nowMs) {
+void CLightThread::Stream(uint32_t nowMs) {
     if (m_core.CommandChannel().InReceiverMode()) {
         // Due times advance by the interval rather than from the last tick, so the 16 ms ticks
         // still give one frame per 50 ms on average; after a pause it starts afresh.
@@ -158,12 +150,12 @@ void CKeyboardLightThread::Stream(uint32_t nowMs) {
         m_nextStreamMs = (late ? nowMs : m_nextStreamMs) + kReceiverStreamMs;
         m_streamedOnce = true;
     }
-    if (m_protocol.StreamLeds() == report::kOk) {
+    if (m_device.StreamLeds() == report::kOk) {
         m_framesStreamed.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-bool CKeyboardLightThread::PaintPreview(
+bool CLightThread::PaintPreview(
     const std::function<void(int led, uint32_t record)>& paint) const {
     if (!m_core.LightingControl()) return false;
     for (size_t i = 0; i < m_core.LedCount(); ++i) {
