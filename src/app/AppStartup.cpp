@@ -13,6 +13,7 @@
 #include "app/MainMessages.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
+#include "app/mousepage/CTarvixMouseDevice.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
 #include "platform/ipc/SingleInstance.h"
@@ -50,6 +51,7 @@ void RegisterAppControls() {
     factory->Regist<CMpDevicePowerUI>(QStringLiteral("MpDevicePower"));
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
+    factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
 }
 

@@ -54,8 +54,13 @@ protected:
         PumpUntil([] { return false; }, 50);
     }
 
+    // On the keyboard's page first: the mouse page has controls of the same names.
     CControlUI* Find(const char* name) {
-        return wnd->GetPaintManager()->FindControl(QString::fromLatin1(name));
+        CPaintManagerUI* pm = wnd->GetPaintManager();
+        if (CControlUI* page = pm->FindControl(QStringLiteral("device_page_keyboard")))
+            if (CControlUI* c = pm->FindSubControlByName(page, QString::fromLatin1(name)))
+                return c;
+        return pm->FindControl(QString::fromLatin1(name));
     }
     CControlUI* Root() { return wnd->GetPaintManager()->GetRoot(); }
 

@@ -137,6 +137,8 @@ TEST_F(KeyboardPage, SystemSettingsAreStoredAndShown) {
 
     ASSERT_TRUE(h.RestartProgram()) << h.Error().toStdString();
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && KeyboardReady(); }));
+    // On screen, so the names are the keyboard's (the mouse page has a report rate too).
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
     EXPECT_TRUE(Prop(QStringLiteral("repeat_delay_check_2"), "selected").toBool());
     EXPECT_TRUE(Prop(QStringLiteral("polling_rate_option_3"), "selected").toBool());
     EXPECT_FALSE(Prop(QStringLiteral("polling_rate_option_0"), "selected").toBool());

@@ -52,7 +52,7 @@ const QString kMouseEntry = QStringLiteral("device_entry_mouse");
 
 TEST_F(ShellFlows, StartsWithNothingPluggedAndBothPagesReady) {
     EXPECT_TRUE(Shown(QStringLiteral("No_device_Link")));
-    EXPECT_EQ(Prop(QStringLiteral("device_page_mouse"), "class").toString(), "TarvixUSBDevice");
+    EXPECT_EQ(Prop(QStringLiteral("device_page_mouse"), "class").toString(), "TarvixMouseDevice");
     EXPECT_EQ(Prop(QStringLiteral("device_page_keyboard"), "class").toString(),
               "TarvixKeyboardDevice");
     EXPECT_FALSE(Shown(kMouseEntry));

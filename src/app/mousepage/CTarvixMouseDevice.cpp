@@ -1,0 +1,126 @@
+#include "app/mousepage/CTarvixMouseDevice.h"
+
+#include "app/ControlNames.h"
+#include "app/keyboardpage/CKeySetControlUI.h"
+#include "controls/CDeviceKeyButtonUI.h"
+#include "platform/sys/UserFolders.h"
+#include "ui/CListLabelElementUI.h"
+#include "ui/CListUI.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CTabLayoutUI.h"
+
+namespace {
+
+// Text keys of the logical buttons 0-10.
+constexpr const char* kButtonNames[CTarvixMouseDevice::kButtonCount] = {
+    "mouse_key_left",    "mouse_key_right",   "mouse_key_middle",  "mouse_key_forward",
+    "mouse_key_back",    "mouse_key_DPI_add", "mouse_key_DPI_sub", "mouse_key_DPI_loop",
+    "keyboard_key_GM",   "mouse_key_M8_key",  "mouse_key_fire_key"};
+
+// The function tab options, in the order of the tabs of "mouse_function_tablayout" (the third,
+// macros, has no option of its own yet).
+constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab",
+                                         "system_Op_tab"};
+
+QString Text(const char* id) {
+    return CResourceManager::GetInstance()->GetText(QString::fromLatin1(id));
+}
+
+}  // namespace
+
+CTarvixMouseDevice::CTarvixMouseDevice() = default;
+
+CTarvixMouseDevice::~CTarvixMouseDevice() {
+    m_core.StopAllThreads();
+}
+
+void* CTarvixMouseDevice::GetInterface(const QString& name) {
+    if (name == QLatin1String("TarvixMouseDevice")) return this;
+    return CTarvixUSBDevice::GetInterface(name);
+}
+
+CControlUI* CTarvixMouseDevice::Find(const QString& name) const {
+    if (!m_pManager) return nullptr;
+    return m_pManager->FindSubControlByName(const_cast<CTarvixMouseDevice*>(this), name);
+}
+
+CTabLayoutUI* CTarvixMouseDevice::Tabs(const char* name) const {
+    CControlUI* c = Find(QString::fromLatin1(name));
+    return c ? static_cast<CTabLayoutUI*>(c->GetInterface(QStringLiteral("TabLayout"))) : nullptr;
+}
+
+void CTarvixMouseDevice::InitPage() {
+    CTarvixUSBDevice::InitPage();
+    m_userFolder = UserDataFolder(DeviceName());
+    if (CControlUI* c =
+            m_pManager ? m_pManager->FindSubControlByClass(this, "KeySetControl") : nullptr)
+        m_pKeySet =
+            static_cast<CKeySetControlUI*>(c->GetInterface(QStringLiteral("KeySetControl")));
+    if (m_pKeySet) {
+        m_pKeySet->Bind();
+        // A mouse offers the DPI and game-action functions the keyboard hides.
+        m_pKeySet->SetDeviceType(DeviceType());
+    }
+    if (CControlUI* hint = Find(QStringLiteral("keyset_hint")))
+        hint->SetText(QStringLiteral("keyset_hint_mouse_text"));
+    RefreshButtonLabels();
+}
+
+void CTarvixMouseDevice::RefreshButtonLabels() {
+    for (int i = 0; i < kButtonCount && static_cast<size_t>(i) < m_buttons.keys.size(); ++i)
+        if (CDeviceKeyButtonUI* button = m_buttons.keys[static_cast<size_t>(i)])
+            button->SetText(Text(kButtonNames[i]));
+    CControlUI* c = Find(QStringLiteral("device_setkeyinfo_list"));
+    auto* list = c ? static_cast<CListUI*>(c->GetInterface(QStringLiteral("List"))) : nullptr;
+    if (!list) return;
+    list->RemoveAll();
+    for (int i = 0; i < kButtonCount; ++i) {
+        auto* row = new CListLabelElementUI;
+        row->SetText(Text(kButtonNames[i]));
+        list->Add(row);
+    }
+}
+
+void CTarvixMouseDevice::SelectFunctionTab(int tab) {
+    if (CTabLayoutUI* tabs = Tabs("mouse_function_tablayout");
+        tabs && tab >= 0 && tab < tabs->GetCount())
+        tabs->SelectItem(tab, false);
+    if (tab < 0 || tab >= static_cast<int>(std::size(kFunctionTabs))) return;
+    if (CControlUI* o = Find(QString::fromLatin1(kFunctionTabs[tab])))
+        if (auto* option = static_cast<COptionUI*>(o->GetInterface(QStringLiteral("Option")));
+            option && !option->IsSelected())
+            option->Selected(true, false);
+}
+
+void CTarvixMouseDevice::SelectSettingTab(int tab) {
+    CTabLayoutUI* tabs = Tabs("mouse_device_seting_layout");
+    if (!tabs) return;
+    if (tab < 0 || tab >= tabs->GetCount()) tab = 0;
+    tabs->SelectItem(tab, false);
+    if (CControlUI* o = Find(QStringLiteral("mouse_device_seting_option_%1").arg(tab)))
+        if (auto* option = static_cast<COptionUI*>(o->GetInterface(QStringLiteral("Option")));
+            option && !option->IsSelected())
+            option->Selected(true, false);
+}
+
+bool CTarvixMouseDevice::OnPageNotify(TNotifyUI& msg) {
+    if (!msg.pSender) return false;
+    const QString name = msg.pSender->GetName();
+    if (msg.sType != QLatin1String(UINOTIFY_SELECTCHANGED)) return false;
+    auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface(QStringLiteral("Option")));
+    const bool on = option && option->IsSelected();
+    for (int tab = 0; tab < static_cast<int>(std::size(kFunctionTabs)); ++tab)
+        if (NameIs(name, kFunctionTabs[tab])) {
+            if (on) SelectFunctionTab(tab);
+            return true;
+        }
+    const SplitName split = SplitControlName(name);
+    if (split.prefix.compare(QLatin1String("mouse_device_seting_option_"), Qt::CaseInsensitive) ==
+        0) {
+        if (on) SelectSettingTab(split.index);
+        return true;
+    }
+    return false;
+}
