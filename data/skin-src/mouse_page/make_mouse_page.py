@@ -60,12 +60,12 @@ def leds():
 
 
 def stage_row(i):
-    return f'''        <HorizontalLayout name="DPI_layout_{i}" height="32" childpadding="10" childvalign="vcenter">
+    return f'''        <HorizontalLayout name="DPI_layout_{i}" height="28" childpadding="10" childvalign="vcenter">
           <Option name="DPI_select_check_{i}" group="ms_dpi_select" indicator="radio" width="22" height="22" tooltip="dpi_select_tip_text" resourcetext="true"/>
           <Label text="dpi_stage_{i}_text" resourcetext="true" widthgroup="dpi_stage" height="24" font="2" textcolor="#FFC9D1DC"/>
           <Slider name="DPI_slider_{i}" height="22" min="0" max="100" value="0" bkcolor="#FF2A3140" forecolor="#FF0099FF" thumbsize="16,16"/>
-          <Edit name="DPI_edit_{i}" width="70" height="28" numberonly="true" maxchar="5" bkcolor="#FF1A1E26" bordercolor="#FF2B3240" bordersize="1" borderround="8,8" textpadding="8,0,8,0" textcolor="#FFE6EAF0" font="2" focusbordercolor="#FF0099FF"/>
-          <Button name="DPI_color_option_{i}" width="24" height="24" borderround="12,12" bordercolor="#FF2B3240" bordersize="2" bkcolor="#FF0099FF" tooltip="dpi_colour_tip_text" resourcetext="true"/>
+          <Edit name="DPI_edit_{i}" width="70" height="26" numberonly="true" maxchar="5" bkcolor="#FF1A1E26" bordercolor="#FF2B3240" bordersize="1" borderround="8,8" textpadding="8,0,8,0" textcolor="#FFE6EAF0" font="2" focusbordercolor="#FF0099FF"/>
+          <Button name="DPI_color_option_{i}" width="22" height="22" borderround="11,11" bordercolor="#FF2B3240" bordersize="2" bkcolor="#FF0099FF" tooltip="dpi_colour_tip_text" resourcetext="true"/>
           <Option name="DPI_enable_check_{i}" indicator="switch" width="44" height="24" tooltip="dpi_enable_tip_text" resourcetext="true"/>
         </HorizontalLayout>'''
 
