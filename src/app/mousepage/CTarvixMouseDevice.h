@@ -2,6 +2,7 @@
 // The mouse's device object and page: the mouse drawn with its eleven buttons and fifteen LEDs,
 // the button list, and the function tabs (lighting, keys, performance: DPI stages, report rate
 // and pointer settings, fire keys). Everything here runs on the interface thread.
+#include <cstdint>
 #include <string>
 
 #include "app/CTarvixUSBDevice.h"
@@ -13,6 +14,8 @@ class CTarvixMouseDevice : public CTarvixUSBDevice {
 public:
     // Logical buttons of the mouse, in the order of their text keys.
     static constexpr int kButtonCount = 11;
+    static constexpr int kStageCount = 5;
+    static constexpr int kReportRateCount = 5;
 
     CTarvixMouseDevice();
     ~CTarvixMouseDevice() override;
@@ -31,9 +34,22 @@ public:
     void RefreshButtonLabels();
     CKeySetControlUI* KeySetControl() { return m_pKeySet; }
 
+    // The performance controls (MousePagePerformance.cpp). Stage values are slider positions;
+    // `dpi` is the number the edit shows for one.
+    void SetStageRanges(int largestValue, int largestDpi);
+    void ShowStage(int stage, int value, bool active, int dpi);
+    void ShowStageEnabled(int stage, bool on, int activeStage);
+    bool ReadStageEnabled(int stage) const;
+    int ReadStageSlider(int stage) const;
+    QString ReadStageEdit(int stage) const;
+    void ShowStageColour(int stage, uint8_t red, uint8_t green, uint8_t blue);
+    uint32_t ReadStageColour(int stage) const;  // 0xAARRGGBB
+    void ShowReportRate(int option);
+
 private:
     CControlUI* Find(const QString& name) const;
     CTabLayoutUI* Tabs(const char* name) const;
+    CControlUI* StageControl(const char* prefix, int stage) const;
 
     CKeySetControlUI* m_pKeySet = nullptr;
     std::string m_userFolder;
