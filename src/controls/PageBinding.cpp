@@ -11,6 +11,8 @@
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/CRedioMacroButtonUI.h"
 #include "controls/CSelectPanelUI.h"
+#include "controls/CShootControlUI.h"
+#include "controls/CShootPatternViewUI.h"
 #include "controls/CUpdateInfoListItemUI.h"
 #include "controls/CWndUI.h"
 #include "ui/CControlFactory.h"
@@ -57,4 +59,6 @@ void RegisterCustomControls() {
     f->Regist<CUpdateInfoListItemUI>("UpdateInfoListItemUI");
     f->Regist<CMpDevicePowerUI>("MpDevicePower");
     f->Regist<CLightControlUI>("LightControl");
+    f->Regist<CShootControlUI>("ShootControl");
+    f->Regist<CShootPatternViewUI>("ShootPatternView");
 }

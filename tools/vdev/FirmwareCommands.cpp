@@ -67,7 +67,8 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
                            std::string* reply) {
     static const char* const kCommands[] = {"event",    "wireless", "battery",
                                             "fault",    "framelog", "macromem",
-                                            "keytable", "settings", "colourpage"};
+                                            "keytable", "settings", "colourpage",
+                                            "shoot"};
     if (words.empty()) return false;
     bool known = false;
     for (const char* c : kCommands) known = known || words[0] == c;
@@ -166,6 +167,19 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = WriteFileAtomically(words[3], text) ? "colour page written to " + words[3]
                                                       : "cannot write " + words[3];
         }
+    } else if (command == "shoot") {
+        // The fire-key region as the mouse holds it, one 56-byte chunk of the upload a line,
+        // for tests to compare with the image the program built.
+        const std::vector<uint8_t> region = device->FixedChunks();
+        if (words.size() < 3) {
+            out = "usage: shoot DEVICE FILE";
+        } else if (region.empty()) {
+            out = "this device has no fire-key region";
+        } else {
+            const std::string text = HexRows(region.data(), region.size(), 56);
+            out = WriteFileAtomically(words[2], text) ? "fire-key region written to " + words[2]
+                                                      : "cannot write " + words[2];
+        }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
         out = device->Log().SetFile(path)
@@ -187,5 +201,6 @@ std::vector<std::string> FirmwareCommandHelp() {
         "keytable DEVICE FILE        write the key table (3 hex bytes a line) to FILE",
         "settings DEVICE FILE        write the settings memory (hex bytes, one line) to FILE",
         "colourpage DEVICE PAGE FILE write custom colour page PAGE (RR GG BB a line) to FILE",
+        "shoot DEVICE FILE           write the fire-key region (56 hex bytes a line) to FILE",
     };
 }

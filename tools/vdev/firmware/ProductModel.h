@@ -10,6 +10,8 @@
 
 // The program addresses custom colour page g at g x kColourPageBytes.
 constexpr size_t kColourPageBytes = 512;
+// The mouse's fire-key region (0x17): 16 + 4 x 6 + 4 x 4 x 180 bytes.
+constexpr size_t kMouseShootRegionBytes = 2920;
 
 struct ProductModel {
     std::string name;

@@ -121,7 +121,8 @@ ProductModel MouseModel(bool receiver) {
     }
     m.colourPages.assign(2 * kColourPageBytes, 0);
     m.macroMemory.assign(size_t{m.deviceInfo[6]} * 128, 0);
-    m.fixedChunks.assign(2048, 0);
+    // The fire-key image at its largest: four guns of 30 bullets, six 4-byte events each.
+    m.fixedChunks.assign(kMouseShootRegionBytes, 0);
     m.ledStream.assign(kTableBytes, 0);
     m.shortSpace = PowerSpace(receiver);
     m.profileStride = 128;
