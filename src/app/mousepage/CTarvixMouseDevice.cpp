@@ -1,8 +1,11 @@
 #include "app/mousepage/CTarvixMouseDevice.h"
 
+#include "app/AuxWindows.h"
 #include "app/ControlNames.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
+#include "controls/CShootControlUI.h"
+#include "mouse/shoot/ShootUpload.h"
 #include "platform/sys/UserFolders.h"
 #include "ui/CListLabelElementUI.h"
 #include "ui/CListUI.h"
@@ -65,7 +68,30 @@ void CTarvixMouseDevice::InitPage() {
     }
     if (CControlUI* hint = Find(QStringLiteral("keyset_hint")))
         hint->SetText(QStringLiteral("keyset_hint_mouse_text"));
+    BindShootControl();
     RefreshButtonLabels();
+}
+
+void CTarvixMouseDevice::BindShootControl() {
+    CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "ShootControl") : nullptr;
+    m_pShoot = c ? static_cast<CShootControlUI*>(c->GetInterface(QStringLiteral("ShootControl")))
+                 : nullptr;
+    if (!m_pShoot) return;
+    if (!m_pShoot->Init(m_userFolder, DefaultDataFolder())) {
+        m_pShoot = nullptr;
+        return;
+    }
+    m_pShoot->SetUploadPort([this](std::span<const uint8_t> image) {
+        return SendShootImage(CommandChannel(), image);
+    });
+    // Every failure says so; a save that worked says nothing more than the panel shows.
+    m_pShoot->SetOutcomeHandler([this](const ShootOutcome& outcome) {
+        if (!outcome.ok && !outcome.messageKey.isEmpty()) ShowMessage(outcome.messageKey);
+    });
+}
+
+void CTarvixMouseDevice::ShowMessage(const QString& textKey) {
+    CMsgWnd::ShowMessage(m_pMainWnd, QString(), textKey, CPaintManagerUI::GetAllDPI(), true, 0);
 }
 
 void CTarvixMouseDevice::RefreshButtonLabels() {
@@ -107,6 +133,7 @@ void CTarvixMouseDevice::SelectSettingTab(int tab) {
 
 bool CTarvixMouseDevice::OnPageNotify(TNotifyUI& msg) {
     if (!msg.pSender) return false;
+    if (m_pShoot && m_pShoot->HandleNotify(msg)) return true;
     const QString name = msg.pSender->GetName();
     if (msg.sType != QLatin1String(UINOTIFY_SELECTCHANGED)) return false;
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface(QStringLiteral("Option")));

@@ -8,6 +8,7 @@
 #include "app/CTarvixUSBDevice.h"
 
 class CKeySetControlUI;
+class CShootControlUI;
 class CTabLayoutUI;
 
 class CTarvixMouseDevice : public CTarvixUSBDevice {
@@ -51,6 +52,10 @@ private:
     CTabLayoutUI* Tabs(const char* name) const;
     CControlUI* StageControl(const char* prefix, int stage) const;
 
+    void BindShootControl();
+    void ShowMessage(const QString& textKey);
+
     CKeySetControlUI* m_pKeySet = nullptr;
+    CShootControlUI* m_pShoot = nullptr;
     std::string m_userFolder;
 };
