@@ -185,7 +185,8 @@ std::optional<int> CMouseDeviceProtocol::Bracketed(const std::function<int()>& t
     return result == report::kOk ? end : result;
 }
 
-int CMouseDeviceProtocol::WriteKeyAssignment(int profile, const std::vector<KeyListEntry>& keyList) {
+int CMouseDeviceProtocol::WriteKeyAssignment(int profile,
+                                             const std::vector<KeyListEntry>& keyList) {
     // Before a key table was read every position would be written from zeros: the mouse
     // would lose all its buttons.
     if (!m_channel.IsOpen() || !m_keyTableRead || m_positions == 0) return 0;
@@ -199,8 +200,8 @@ int CMouseDeviceProtocol::WriteKeyAssignment(int profile, const std::vector<KeyL
         return 0;
     }
     m_info = info;
-    const std::vector<uint8_t> table = BuildButtonKeyTable(
-        m_keyTable, m_positions, keyList, m_map, ReadMacroList(m_userFolder).size());
+    const std::vector<uint8_t> table = BuildButtonKeyTable(m_keyTable, m_positions, keyList, m_map,
+                                                           ReadMacroList(m_userFolder).size());
     if (!m_channel.SetBlobSize(static_cast<uint32_t>(table.size()))) return 0;
     const auto result = Bracketed(
         [&] { return report::WriteKeyTable(m_channel, table.data(), table.size(), profile); },
@@ -255,8 +256,8 @@ int CMouseDeviceProtocol::WriteSettings(int profile, uint8_t activeIndex, uint8_
     values.activeStage = static_cast<uint8_t>(m_activeStage);
     values.stages = m_stages;
     values.corrections = m_corrections;
-    const MouseBlockImage block = EncodeMouseBlock(activeIndex, CurrentLight(), values,
-                                                   {flag, width, height}, m_effectCodes);
+    const MouseBlockImage block =
+        EncodeMouseBlock(activeIndex, CurrentLight(), values, {flag, width, height}, m_effectCodes);
     const auto result = Bracketed(
         [&] {
             return report::WriteBlock(m_channel, static_cast<uint16_t>(address), block.data(),

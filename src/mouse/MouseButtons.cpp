@@ -21,9 +21,9 @@ const std::array<KeyCode, kMouseButtonCount>& ButtonIdentities() {
 
 const std::array<const char*, kMouseButtonCount>& ButtonNameKeys() {
     static const std::array<const char*, kMouseButtonCount> kNames = {
-        "mouse_key_left",    "mouse_key_right",    "mouse_key_middle", "mouse_key_forward",
-        "mouse_key_back",    "mouse_key_DPI_add",  "mouse_key_DPI_sub", "mouse_key_DPI_loop",
-        "keyboard_key_GM",   "mouse_key_M8_key",   "mouse_key_fire_key",
+        "mouse_key_left",  "mouse_key_right",   "mouse_key_middle",   "mouse_key_forward",
+        "mouse_key_back",  "mouse_key_DPI_add", "mouse_key_DPI_sub",  "mouse_key_DPI_loop",
+        "keyboard_key_GM", "mouse_key_M8_key",  "mouse_key_fire_key",
     };
     return kNames;
 }

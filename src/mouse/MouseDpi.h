@@ -22,9 +22,9 @@ constexpr int kTwoSlopeStep = 200;
 // How this mouse turns stage values into DPI (device info bytes 9-15).
 struct DpiScale {
     uint16_t sensor = 0;
-    uint8_t step = 0;         // DPI added per stage value
-    uint16_t maxStage = 0;    // largest stage value
-    uint16_t baseDpi = 0;     // DPI of stage value 0
+    uint8_t step = 0;       // DPI added per stage value
+    uint16_t maxStage = 0;  // largest stage value
+    uint16_t baseDpi = 0;   // DPI of stage value 0
 
     bool operator==(const DpiScale&) const = default;
 };

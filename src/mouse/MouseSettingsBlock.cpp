@@ -56,8 +56,8 @@ void DecodeMouseLight(std::span<const uint8_t> block, std::span<const int32_t> e
     if (block.size() < 9) return;
     const uint8_t code = block[mouseblock::kEffectByte];
     const auto found = std::find(effectCodes.begin(), effectCodes.end(), int32_t{code});
-    light.mode = found != effectCodes.end() ? static_cast<uint8_t>(found - effectCodes.begin())
-                                            : code;
+    light.mode =
+        found != effectCodes.end() ? static_cast<uint8_t>(found - effectCodes.begin()) : code;
     light.brightness = block[2];
     light.speed = static_cast<uint8_t>(kMouseSlowestSpeed - std::min(block[3], kMouseSlowestSpeed));
     light.multiColor = block[5];

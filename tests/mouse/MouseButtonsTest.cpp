@@ -46,8 +46,8 @@ TEST(MouseSettingsBlock, EffectCodeAndSpeedBothWays) {
         uint8_t effectByte;
         uint8_t speedByte;
     };
-    for (const Case& c : {Case{3, 0, 103, 4}, Case{9, 4, 109, 0}, Case{10, 1, 100, 3},
-                          Case{200, 9, 100, 0}}) {
+    for (const Case& c :
+         {Case{3, 0, 103, 4}, Case{9, 4, 109, 0}, Case{10, 1, 100, 3}, Case{200, 9, 100, 0}}) {
         LightInfo light;
         light.mode = c.mode;
         light.speed = c.speed;

@@ -17,8 +17,8 @@ DpiStageRecord Stage(uint8_t enabled, uint16_t x = 0) {
 }
 
 TEST(MouseDpi, ScaleComesFromTheDeviceInfo) {
-    const uint8_t info[34] = {0x01, 0x02, 0, 0, 0, 0x0B, 0x08, 0, 0, 0x25, 0x33, 0x32, 0x08, 0x02,
-                              0x64, 0x00};
+    const uint8_t info[34] = {0x01, 0x02, 0,    0,    0,    0x0B, 0x08, 0,
+                              0,    0x25, 0x33, 0x32, 0x08, 0x02, 0x64, 0x00};
     EXPECT_EQ(DpiScaleFromInfo(info), (DpiScale{0x3325, 50, 520, 100}));
     EXPECT_EQ(DpiScaleFromInfo(std::span<const uint8_t>(info, 15)), DpiScale{});
 }
@@ -89,13 +89,21 @@ TEST(MouseDpi, EnableChecksKeepTheActiveAndTheLastStageOn) {
         std::array<bool, 5> available;
     };
     const Case cases[] = {
-        {"all on", {Stage(1), Stage(1), Stage(1), Stage(1), Stage(1)}, 0,
+        {"all on",
+         {Stage(1), Stage(1), Stage(1), Stage(1), Stage(1)},
+         0,
          {false, true, true, true, true}},
-        {"two on", {Stage(0), Stage(1), Stage(0), Stage(1), Stage(0)}, 1,
+        {"two on",
+         {Stage(0), Stage(1), Stage(0), Stage(1), Stage(0)},
+         1,
          {true, false, true, true, true}},
-        {"the last one on is the active one", {Stage(0), Stage(0), Stage(0), Stage(1)}, 3,
+        {"the last one on is the active one",
+         {Stage(0), Stage(0), Stage(0), Stage(1)},
+         3,
          {true, true, true, false, true}},
-        {"the last one on is not the active one", {Stage(0), Stage(0), Stage(1)}, 0,
+        {"the last one on is not the active one",
+         {Stage(0), Stage(0), Stage(1)},
+         0,
          {false, true, false, true, true}},
     };
     for (const Case& c : cases) {
@@ -111,7 +119,8 @@ TEST(MouseDpi, SwitchingStagesOnAndOff) {
     EXPECT_TRUE(SetStageEnabled(stages, 0, 2, false));
     EXPECT_EQ(stages[2].enabled, 0);
     // Stage 0 is the last one on now; switching another on frees every check but the active.
-    EXPECT_EQ(EnableCheckAvailable(stages, 0), (std::array<bool, 5>{false, true, true, true, true}));
+    EXPECT_EQ(EnableCheckAvailable(stages, 0),
+              (std::array<bool, 5>{false, true, true, true, true}));
     EXPECT_TRUE(SetStageEnabled(stages, 0, 4, true));
     ASSERT_EQ(stages.size(), 5u) << "a short list grows to the stage switched";
     EXPECT_EQ(stages[4].enabled, 1);

@@ -12,9 +12,11 @@ const uint8_t A = kNoButton;
 
 // What the emulated mouse reports: 11 key positions, 8 x 128 bytes of macro memory, sensor
 // 0x3325, 50 DPI a step, stage values up to 520, 100 DPI at stage 0.
+// clang-format off
 const Bytes kDeviceInfo = {0x01, 0x02, 0x00, 0x00, 0x00, 0x0B, 0x08, 0x00, 0x00, 0x25, 0x33, 0x32,
                            0x08, 0x02, 0x64, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                            0, 0};
+// clang-format on
 
 // The emulated mouse's positions: right, left, middle, back, forward, a spare, M8, DPI up,
 // DPI down, game mode, fire key. No DPI loop button (logical button 7).
@@ -65,11 +67,14 @@ TEST(MouseConnection, AFailedReadStopsAndKeepsWhatWasFound) {
         std::vector<FrameHead> heads;
     };
     const Case cases[] = {
-        {"device info refused: no end follows", 0x03,
+        {"device info refused: no end follows",
+         0x03,
          {{0x01, 0x00, 0x00, 0x00}, {0x03, 0x22, 0x00, 0x00}}},
-        {"171 key positions do not fit 512 bytes", 0,
+        {"171 key positions do not fit 512 bytes",
+         0,
          {{0x01, 0x00, 0x00, 0x00}, {0x03, 0x22, 0x00, 0x00}}},
-        {"key table refused", 0x07,
+        {"key table refused",
+         0x07,
          {{0x01, 0x00, 0x00, 0x00}, {0x03, 0x22, 0x00, 0x00}, {0x07, 0x21, 0x00, 0x00}}},
     };
     for (const Case& c : cases) {
@@ -170,6 +175,7 @@ TEST(MouseKeys, KeyTableThroughTheMapAndMacroImageInFirstUseOrder) {
         ASSERT_EQ(rig.protocol->WriteCurrentKeyAssignment(0), report::kOk);
         EXPECT_EQ(rig.Heads(), c.keyHeads);
         const Bytes table = rig.Firmware().KeyTable();
+        // clang-format off
         const Bytes want = {
             0x20, 0x04, 0x00,  // right: button 1, the A key
             0x70, 0x00, 0x00,  // left: button 0, macro 3 is the first macro
@@ -180,6 +186,7 @@ TEST(MouseKeys, KeyTableThroughTheMapAndMacroImageInFirstUseOrder) {
             0x16, 0x90, 0x01, 0x13, 0x01, 0x00, 0x13, 0x02, 0x00, 0xA0, 0x1B, 0x00,
             0x14, 0x78, 0x02,
         };
+        // clang-format on
         EXPECT_EQ(Bytes(table.begin(), table.begin() + 33), want);
         EXPECT_TRUE(std::all_of(table.begin() + 33, table.end(), [](uint8_t b) { return b == 0; }));
 
@@ -187,6 +194,7 @@ TEST(MouseKeys, KeyTableThroughTheMapAndMacroImageInFirstUseOrder) {
         ASSERT_EQ(rig.protocol->WriteMacros(rig.protocol->GetMacroList()), 0);
         EXPECT_EQ(rig.Heads(), c.macroHeads);
         const Bytes memory = rig.Firmware().MacroMemory();
+        // clang-format off
         const Bytes image = {
             0xAA, 0x55, 0x34, 0x00, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 52 bytes, 2
             0x14, 0x00, 0x28, 0x00,                                            // at 20 and 40
@@ -196,6 +204,7 @@ TEST(MouseKeys, KeyTableThroughTheMapAndMacroImageInFirstUseOrder) {
             0x02, 0x00, 0x00, 0x00,  // macro 1
             0x0A, 0x00, 0x89, 0x05, 0x0A, 0x00, 0x09, 0x05,
         };
+        // clang-format on
         EXPECT_EQ(Bytes(memory.begin(), memory.begin() + image.size()), image);
     }
 }
@@ -210,6 +219,7 @@ TEST(MouseKeys, MacroMemoryCheckAndNothingToWrite) {
         std::vector<FrameHead> heads;
     };
     const FrameHead info = {0x03, 0x22, 0x00, 0x00};
+    // clang-format off
     const Case cases[] = {
         {"422 bytes against 256", {100}, {0}, 2, 42, {info}},
         {"an overflow of one byte is still one word", {59}, {0}, 2, 1, {info}},
@@ -219,6 +229,7 @@ TEST(MouseKeys, MacroMemoryCheckAndNothingToWrite) {
          {info, {0x01, 0, 0, 0}, {0x15, 0x38, 0, 0}, {0x15, 0x38, 0x38, 0},
           {0x15, 0x38, 0x70, 0}, {0x15, 0x38, 0xA8, 0}, {0x15, 0x20, 0xE0, 0}, {0x02, 0, 0, 0}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MouseRig rig;

@@ -103,8 +103,8 @@ struct MouseRig {
             list.push_back({"m" + std::to_string(i), guid});
             Json::Value events(Json::arrayValue);
             for (int e = 0; e < eventCounts[i]; ++e) {
-                events.append(MakeMacroEvent(e % 2 == 0, 0x04 + static_cast<int>(i), 10,
-                                             kMacroEventKey));
+                events.append(
+                    MakeMacroEvent(e % 2 == 0, 0x04 + static_cast<int>(i), 10, kMacroEventKey));
             }
             EXPECT_TRUE(WriteMacroFile(folder, guid, list.back().name, events));
         }

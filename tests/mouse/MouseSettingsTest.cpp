@@ -53,6 +53,7 @@ Json::Value SettingsProfile(const Json::Value& corrections) {
 }
 
 Bytes ExpectedBlock(uint8_t minSq, uint8_t pix) {
+    // clang-format off
     Bytes b = {
         0x00,                                            // active on-board profile
         0x67, 0x04, 0x03, 0x02, 0x01, 0x11, 0x22, 0x33,  // effect 3's code, 4, 4 - 1, ...
@@ -63,6 +64,7 @@ Bytes ExpectedBlock(uint8_t minSq, uint8_t pix) {
         0x01, 0x00, 0x23, 0x01, 0x56, 0x04, 0x00, 0xFF, 0x00,  // stage 1
         0x00, 0x01, 0x2C, 0x01, 0x00, 0x02, 0x01, 0x02, 0x03,  // stage 2
     };
+    // clang-format on
     b.resize(59, 0);  // stages 3 and 4: not in the profile
     const Bytes tail = {0x01, 0x80, 0x07, 0x38, 0x04, minSq, pix};  // screen 1920 x 1080
     b.insert(b.end(), tail.begin(), tail.end());
@@ -75,8 +77,7 @@ TEST(MouseSettings, BlockBuiltFromTheProfileAlone) {
         std::vector<FrameHead> heads;
     };
     const Case cases[] = {
-        {1,
-         {{0x01, 0, 0, 0}, {0x06, 0x38, 0x00, 0x01}, {0x06, 0x0A, 0x38, 0x01}, {0x02, 0, 0, 0}}},
+        {1, {{0x01, 0, 0, 0}, {0x06, 0x38, 0x00, 0x01}, {0x06, 0x0A, 0x38, 0x01}, {0x02, 0, 0, 0}}},
         {2,
          {{0xAA, 0, 0, 0},
           {0x01, 0, 0, 0},
