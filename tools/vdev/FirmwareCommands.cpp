@@ -1,5 +1,6 @@
 #include "vdev/FirmwareCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -142,11 +143,22 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
     } else if (command == "settings") {
         // The settings memory as the keyboard holds it (block 0 first), for tests to see what
         // the program wrote: one line of hex bytes.
-        if (words.size() < 3) {
-            out = "usage: settings DEVICE FILE";
+        // With PROFILE: only that profile's block (the device's profile stride of bytes).
+        const std::vector<uint8_t> settings = device->Settings();
+        const size_t stride = device->Model().profileStride;
+        const long lastProfile =
+            stride == 0 || settings.empty() ? 0 : static_cast<long>((settings.size() - 1) / stride);
+        if (words.size() < 3 || words.size() > 4 ||
+            (words.size() == 4 && (stride == 0 || !ParseNumber(words[3], lastProfile, &v)))) {
+            out = "usage: settings DEVICE FILE [PROFILE 0-" + std::to_string(lastProfile) + "]";
         } else {
-            const std::vector<uint8_t> settings = device->Settings();
-            const std::string text = HexRows(settings.data(), settings.size(), settings.size());
+            size_t first = 0;
+            size_t length = settings.size();
+            if (words.size() == 4) {
+                first = static_cast<size_t>(v) * stride;
+                length = std::min(stride, settings.size() - first);
+            }
+            const std::string text = HexRows(settings.data() + first, length, length);
             out = WriteFileAtomically(words[2], text) ? "settings written to " + words[2]
                                                       : "cannot write " + words[2];
         }
@@ -199,7 +211,8 @@ std::vector<std::string> FirmwareCommandHelp() {
         "framelog DEVICE [FILE]      append every frame to FILE (no FILE: stop)",
         "macromem DEVICE UNITS       macro memory of UNITS x 128 bytes (device info byte 6)",
         "keytable DEVICE FILE        write the key table (3 hex bytes a line) to FILE",
-        "settings DEVICE FILE        write the settings memory (hex bytes, one line) to FILE",
+        "settings DEVICE FILE [P]    write the settings memory, or profile P's block, (hex bytes,",
+        "                            one line) to FILE",
         "colourpage DEVICE PAGE FILE write custom colour page PAGE (RR GG BB a line) to FILE",
         "shoot DEVICE FILE           write the fire-key region (56 hex bytes a line) to FILE",
     };

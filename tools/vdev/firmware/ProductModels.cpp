@@ -82,15 +82,18 @@ ProductModel MouseModel(bool receiver) {
     m.name = receiver ? "mouse-receiver" : "mouse";
     m.receiver = receiver;
     // Logical buttons as the key table identifies them, in the mouse's own position order;
-    // this mouse has no M8 key (type 0x16), and position 5 is an unassigned spare.
+    // this mouse has no DPI loop button (13 03 00), and position 5 is an unassigned spare.
     static const uint8_t kPositions[][3] = {
         {0x10, 0x02, 0x00}, {0x10, 0x01, 0x00}, {0x10, 0x04, 0x00}, {0x10, 0x08, 0x00},
-        {0x10, 0x10, 0x00}, {0x20, 0x00, 0x00}, {0x13, 0x03, 0x00}, {0x13, 0x01, 0x00},
+        {0x10, 0x10, 0x00}, {0x20, 0x00, 0x00}, {0x16, 0x90, 0x01}, {0x13, 0x01, 0x00},
         {0x13, 0x02, 0x00}, {0xA0, 0x1B, 0x00}, {0x14, 0x78, 0x02},
     };
     const size_t n = sizeof kPositions / sizeof kPositions[0];
     m.keyTable.assign(kTableBytes, 0);
     for (size_t i = 0; i < n; ++i) std::copy_n(kPositions[i], 3, m.keyTable.begin() + 3 * i);
+    // As on the keyboard: the mouse identifies its buttons by what they were made to do, so a
+    // host that reassigns them still finds every button on its next connection.
+    m.keyIdentity = m.keyTable;
     m.ledTable.assign(kTableBytes, 0xFF);
     for (size_t i = 0; i < n; ++i) m.ledTable[i] = static_cast<uint8_t>(i);
 
@@ -107,6 +110,12 @@ ProductModel MouseModel(bool receiver) {
     for (int profile = 0; profile < 4; ++profile) {
         uint8_t* block = m.settings.data() + 128 * profile;
         PutLightDefaults(block);
+        // Bytes the host leaves alone (9, 10, 13 it zeroes; 66 onwards it never writes) hold
+        // marks, so a test sees what a host wrote over them.
+        block[9] = 0x09;
+        block[10] = 0x0A;
+        block[13] = 0x0D;
+        for (int i = 66; i < 128; ++i) block[i] = static_cast<uint8_t>(0x80 + i - 66);
         block[11] = 3;  // report rate option
         block[12] = 1;  // active DPI stage
         static const uint16_t kStageValues[5] = {6, 14, 30, 62, 126};
