@@ -24,7 +24,13 @@ protected:
     // Plugs the mouse and shows each tab; `suffix` names the pictures.
     void ShowEveryTab(const QString& suffix) {
         ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
-        ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(QStringLiteral("key_0")); }));
+        // Connected and chosen: its entry shows and its page says how it is linked (the page
+        // is the first tab, so its buttons are "shown" under the no-device cover before that).
+        ASSERT_TRUE(E2eHarness::WaitFor([&] {
+            return Shown(QStringLiteral("device_entry_mouse")) &&
+                   h.Control(kMain, QStringLiteral("device_link_mode")).value("userdata") ==
+                       "direct";
+        }));
         Shot(QStringLiteral("mouse_keys") + suffix);
         ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
         EXPECT_TRUE(Shown(QStringLiteral("light_combo_modeSelect")));
