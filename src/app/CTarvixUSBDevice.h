@@ -58,7 +58,8 @@ public:
     virtual bool HasPreview() const;
     virtual void OnDeviceSync() {}
     // What the device's input thread does with each event usage; nothing by default.
-    virtual CDeviceCore::UsageHandler InputHandler() {
+    // `side`: the interface the events come from (cable or receiver).
+    virtual CDeviceCore::UsageHandler InputHandler(ChannelSide /*side*/) {
         return [](uint16_t) {};
     }
     // A notification of a control on this page, handed on by the main window while this is

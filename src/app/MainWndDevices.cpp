@@ -161,9 +161,11 @@ void CMainWnd::Attach(int slot) {
     const bool receiver = IsReceiverType(s.deviceType);
     CTarvixUSBDevice* device = FindDevice(IdentityOfSlot(slot));
     if (s.role == kRoleInput) {
-        if (device)
-            device->Core().StartInputThread(receiver ? ChannelSide::Receiver : ChannelSide::Direct,
-                                            s.path, device->InputHandler(), "input thread ends");
+        if (device) {
+            const ChannelSide side = receiver ? ChannelSide::Receiver : ChannelSide::Direct;
+            device->Core().StartInputThread(side, s.path, device->InputHandler(side),
+                                            "input thread ends");
+        }
         return;
     }
     if (s.hasPartner && PartnerClaimed(slot)) {

@@ -230,6 +230,17 @@ int E2eHarness::RunSecondInstance() {
     return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
 }
 
+QString E2eHarness::VdevDump(const QString& command, const QString& file, const QString& after) {
+    const QString path = Folder() + QLatin1Char('/') + file;
+    QFile::remove(path);
+    QString line = command + QLatin1Char(' ') + path;
+    if (!after.isEmpty()) line += QLatin1Char(' ') + after;
+    if (!Vdev(line)) return {};
+    QFile dump(path);
+    if (!dump.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(dump.readAll());
+}
+
 int E2eHarness::WaitForExit() {
     if (!m_program) return -1;
     if (m_program->state() != QProcess::NotRunning && !m_program->waitForFinished(20000)) return -1;

@@ -26,6 +26,9 @@ public:
 
     // One line to the emulator ("plug keyboard"); waits for its answer.
     bool Vdev(const QString& command);
+    // An emulator dump command ("keytable keyboard") writing `file` in the harness's folder
+    // (words after the file name go after it); the file's text, empty when it failed.
+    QString VdevDump(const QString& command, const QString& file, const QString& after = {});
     // Another start of the program in the same session; its exit code, or -1 if it never ended.
     int RunSecondInstance();
     // Ends the program (as the session would) and starts it again on the same data.

@@ -18,6 +18,7 @@ protected:
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            if (!path.contains(QStringLiteral("/keyboard/"))) continue;  // not the mouse's
             QFile file(path);
             if (file.open(QIODevice::ReadOnly) &&
                 QJsonDocument::fromJson(file.readAll()).object().contains("Device"))

@@ -56,12 +56,7 @@ protected:
     // What an emulator console command wrote to a file of the test's folder (the command gets
     // the file's path as its last word), as text; empty when it failed.
     QString VdevDump(const QString& command, const QString& file) {
-        const QString path = h.Folder() + QLatin1Char('/') + file;
-        QFile::remove(path);
-        if (!h.Vdev(command + QLatin1Char(' ') + path)) return {};
-        QFile dump(path);
-        if (!dump.open(QIODevice::ReadOnly)) return {};
-        return QString::fromLatin1(dump.readAll());
+        return h.VdevDump(command, file);
     }
     // The emulated keyboard's key table, one "TT P1 P2" line per key position.
     QStringList DeviceKeyTable() {
@@ -73,7 +68,10 @@ protected:
         QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            QFile file(it.next());
+            const QString path = it.next();
+            // The mouse page keeps a profile of its own beside the keyboard's.
+            if (!path.contains(QStringLiteral("/keyboard/"))) continue;
+            QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) continue;
             const QJsonValue device =
                 QJsonDocument::fromJson(file.readAll()).object().value("Device").toArray().at(0);

@@ -1,6 +1,7 @@
 // The mouse page as a user meets it: every tab and part of the performance area drawn, in
 // English and Chinese.
 #include <QImage>
+#include <vector>
 
 #include "e2e/E2eTest.h"
 
@@ -55,6 +56,62 @@ TEST_F(MousePage, EveryTabIsShown) {
                   .toStringList()
                   .size(),
               11);
+}
+
+// What the user sets on the performance tab and the button panel reaches the mouse.
+TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    // Read: the sliders run to the mouse's largest stage value.
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
+    }));
+    auto block = [&] {
+        std::vector<int> bytes;
+        for (const QString& w :
+             h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
+                        QStringLiteral("0"))
+                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            bytes.push_back(w.toInt(nullptr, 16));
+        return bytes;
+    };
+    auto stageX = [](const std::vector<int>& b, int stage) {
+        const size_t at = 14 + 9 * static_cast<size_t>(stage);
+        return b.size() > at + 3 ? b[at + 2] | b[at + 3] << 8 : -1;
+    };
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    // 1600 DPI at 50 a step from 100: stage value 30, and the edit keeps showing 1600.
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("DPI_edit_1"), QStringLiteral("1600")));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] { return stageX(block(), 1) == 30; }));
+    EXPECT_EQ(h.Control(kMain, QStringLiteral("DPI_edit_1")).value("text").toString(), "1600");
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("DPI_slider_2"), 100));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] { return stageX(block(), 2) == 100; }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("DPI_select_check_3")));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        const auto b = block();
+        return b.size() > 12 && b[12] == 3;
+    })) << "stage 3 in use";
+    Shot(QStringLiteral("mouse_dpi_set.png"));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("mouse_device_seting_option_1")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("polling_rate_option_2")));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        const auto b = block();
+        return b.size() > 11 && b[11] == 2;
+    })) << "report rate option 2";
+
+    // The right button becomes "volume up" and is saved to the mouse.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_1")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_function_combo"), 7));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_media_combo"), 6));
+    EXPECT_FALSE(h.VdevDump(QStringLiteral("keytable mouse"), QStringLiteral("mouse_keys.txt"))
+                     .contains(QStringLiteral("30 E9 00")))
+        << "nothing sent before the save";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_butt_prosave")));
+    EXPECT_FALSE(h.Windows().contains(QStringLiteral("MsgWnd"))) << "a save that worked";
+    EXPECT_TRUE(h.VdevDump(QStringLiteral("keytable mouse"), QStringLiteral("mouse_keys.txt"))
+                    .contains(QStringLiteral("30 E9 00")));
+    EXPECT_TRUE(h.Control(kMain, QStringLiteral("key_1")).value("tooltip").toString().contains(
+        QStringLiteral("Volume up")));
+    Shot(QStringLiteral("mouse_button_set.png"));
 }
 
 TEST_F(MousePage, EveryTabIsShownInChinese) {

@@ -105,8 +105,8 @@ void CTarvixKeyboardDevice::ReadPowerStatus() {
     if (m_protocol) m_protocol->ReadPowerStatus(IsWindowHidden());
 }
 
-CDeviceCore::UsageHandler CTarvixKeyboardDevice::InputHandler() {
-    if (!m_protocol) return CTarvixUSBDevice::InputHandler();
+CDeviceCore::UsageHandler CTarvixKeyboardDevice::InputHandler(ChannelSide side) {
+    if (!m_protocol) return CTarvixUSBDevice::InputHandler(side);
     return m_protocol->UsageHandler();
 }
 

@@ -36,7 +36,7 @@ public:
     void OnDeviceSync() override;
     bool IsConnected() override;
     void ReadPowerStatus() override;
-    CDeviceCore::UsageHandler InputHandler() override;
+    CDeviceCore::UsageHandler InputHandler(ChannelSide side) override;
     bool OnPageNotify(TNotifyUI& msg) override;
     void RestoreDefaults() override;
     int UnsavedChangeCount() const override;

@@ -16,26 +16,17 @@
 
 namespace {
 
-// Text keys of the logical buttons 0-10.
-constexpr const char* kButtonNames[CTarvixMouseDevice::kButtonCount] = {
-    "mouse_key_left",    "mouse_key_right",   "mouse_key_middle",  "mouse_key_forward",
-    "mouse_key_back",    "mouse_key_DPI_add", "mouse_key_DPI_sub", "mouse_key_DPI_loop",
-    "keyboard_key_GM",   "mouse_key_M8_key",  "mouse_key_fire_key"};
-
 // The function tab options, in the order of the tabs of "mouse_function_tablayout" (the third,
 // macros, has no option of its own yet).
 constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab",
                                          "system_Op_tab"};
 
-QString Text(const char* id) {
-    return CResourceManager::GetInstance()->GetText(QString::fromLatin1(id));
-}
-
 }  // namespace
 
-CTarvixMouseDevice::CTarvixMouseDevice() = default;
+CTarvixMouseDevice::CTarvixMouseDevice() : m_postTarget(std::make_unique<QObject>()) {}
 
 CTarvixMouseDevice::~CTarvixMouseDevice() {
+    // The input threads call into the protocol: stop them before it goes.
     m_core.StopAllThreads();
 }
 
@@ -68,8 +59,13 @@ void CTarvixMouseDevice::InitPage() {
     }
     if (CControlUI* hint = Find(QStringLiteral("keyset_hint")))
         hint->SetText(QStringLiteral("keyset_hint_mouse_text"));
+    m_protocol = std::make_unique<CMouseDeviceProtocol>(m_core, m_profile, m_userFolder);
+    m_protocol->SetPage(this);
+    m_profile.SetDefaultProfilePath(DefaultProfilePath(DeviceName()));
     BindShootControl();
-    RefreshButtonLabels();
+    // The page shows the stored profile before any mouse answers.
+    LoadProfile();
+    RefreshPage();
 }
 
 void CTarvixMouseDevice::BindShootControl() {
@@ -90,23 +86,10 @@ void CTarvixMouseDevice::BindShootControl() {
     });
 }
 
-void CTarvixMouseDevice::ShowMessage(const QString& textKey) {
-    CMsgWnd::ShowMessage(m_pMainWnd, QString(), textKey, CPaintManagerUI::GetAllDPI(), true, 0);
-}
-
-void CTarvixMouseDevice::RefreshButtonLabels() {
-    for (int i = 0; i < kButtonCount && static_cast<size_t>(i) < m_buttons.keys.size(); ++i)
-        if (CDeviceKeyButtonUI* button = m_buttons.keys[static_cast<size_t>(i)])
-            button->SetText(Text(kButtonNames[i]));
-    CControlUI* c = Find(QStringLiteral("device_setkeyinfo_list"));
-    auto* list = c ? static_cast<CListUI*>(c->GetInterface(QStringLiteral("List"))) : nullptr;
-    if (!list) return;
-    list->RemoveAll();
-    for (int i = 0; i < kButtonCount; ++i) {
-        auto* row = new CListLabelElementUI;
-        row->SetText(Text(kButtonNames[i]));
-        list->Add(row);
-    }
+void CTarvixMouseDevice::ShowMessage(const QString& textKey, int argument) {
+    QString text = CResourceManager::GetInstance()->GetText(textKey);
+    text.replace(QStringLiteral("%d"), QString::number(argument));
+    CMsgWnd::ShowMessage(m_pMainWnd, QString(), text, CPaintManagerUI::GetAllDPI(), false, 0);
 }
 
 void CTarvixMouseDevice::SelectFunctionTab(int tab) {
@@ -134,6 +117,8 @@ void CTarvixMouseDevice::SelectSettingTab(int tab) {
 bool CTarvixMouseDevice::OnPageNotify(TNotifyUI& msg) {
     if (!msg.pSender) return false;
     if (m_pShoot && m_pShoot->HandleNotify(msg)) return true;
+    if (HandlePerformance(msg, msg.pSender->GetName())) return true;
+    if (HandleKeys(msg, msg.pSender->GetName())) return true;
     const QString name = msg.pSender->GetName();
     if (msg.sType != QLatin1String(UINOTIFY_SELECTCHANGED)) return false;
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface(QStringLiteral("Option")));

@@ -2,16 +2,22 @@
 // The mouse's device object and page: the mouse drawn with its eleven buttons and fifteen LEDs,
 // the button list, and the function tabs (lighting, keys, performance: DPI stages, report rate
 // and pointer settings, fire keys). Everything here runs on the interface thread.
+#include <QObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/CTarvixUSBDevice.h"
+#include "mouse/CMouseDeviceProtocol.h"
+#include "mouse/IMousePage.h"
+#include "profile/CMouseProfiledata.h"
 
 class CKeySetControlUI;
 class CShootControlUI;
 class CTabLayoutUI;
 
-class CTarvixMouseDevice : public CTarvixUSBDevice {
+class CTarvixMouseDevice : public CTarvixUSBDevice, public IMousePage {
 public:
     // Logical buttons of the mouse, in the order of their text keys.
     static constexpr int kButtonCount = 11;
@@ -24,8 +30,36 @@ public:
     QString GetClass() const override { return QStringLiteral("TarvixMouseDevice"); }
     void* GetInterface(const QString& name) override;
 
+    // CTarvixUSBDevice.
     void InitPage() override;
     bool OnPageNotify(TNotifyUI& msg) override;
+    void OnConnected() override;
+    void OnDeviceSync() override;
+    bool IsConnected() override;
+    void ReadPowerStatus() override;
+    CDeviceCore::UsageHandler InputHandler(ChannelSide side) override;
+    int UnsavedChangeCount() const override;
+    void SaveUnsavedChanges() override;
+    void DiscardUnsavedChanges() override;
+
+    // IMousePage (MousePageDevice.cpp).
+    void LoadProfile() override;
+    void RefreshPage() override;
+    void RestartPreview() override {}
+    void ScheduleDeviceSync(int delayMs) override;
+    void PowerStatus(const PowerRecord& record, uint8_t status) override;
+    void SetDpiRanges(int maxStage, int maxEditDpi) override;
+    void TriggerReactive() override {}
+
+    // Buttons (MousePageButtons.cpp): the button the key-set panel edits, its assignment applied
+    // in memory, and "key_butt_prosave" sending macros, key table and profile.
+    void SelectButton(int button);
+    int SelectedButton() const { return m_selectedButton; }
+    void SaveEditedButton();
+    void ApplyToMouse();
+
+    CMouseDeviceProtocol* Protocol() { return m_protocol.get(); }
+    CMouseProfiledata& Profile() { return m_profile; }
 
     // "deng_Op_tab", "key_Op_tab", "system_Op_tab": function tab 0, 1, 3.
     void SelectFunctionTab(int tab);
@@ -53,7 +87,21 @@ private:
     CControlUI* StageControl(const char* prefix, int stage) const;
 
     void BindShootControl();
-    void ShowMessage(const QString& textKey);
+    void ShowMessage(const QString& textKey, int argument = 0);
+    void OnInterfaceThread(std::function<void()> work);
+    // The performance handlers (MousePageNotify.cpp); true when the name was theirs.
+    bool HandlePerformance(TNotifyUI& msg, const QString& name);
+    bool HandleKeys(TNotifyUI& msg, const QString& name);
+    void ShowPerformance();
+    void CommitStages(const std::vector<DpiStageRecord>& stages, int activeStage);
+    void CommitPointer(int index, uint16_t value);
+
+    CMouseProfiledata m_profile;
+    std::unique_ptr<CMouseDeviceProtocol> m_protocol;
+    int m_selectedButton = -1;
+    std::vector<KeyListEntry> m_savedKeyList;  // what the mouse last took
+    // Lives on the interface thread; work posted to it is dropped once the page goes.
+    std::unique_ptr<QObject> m_postTarget;
 
     CKeySetControlUI* m_pKeySet = nullptr;
     CShootControlUI* m_pShoot = nullptr;

@@ -1,0 +1,115 @@
+// The mouse page around the mouse's protocol half: connection, device sync, power, events, and
+// what the protocol asks of the page (IMousePage). Work asked for from an input thread is
+// posted to the interface thread first.
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+#include <QThread>
+
+#include "app/CDeviceOptionUI.h"
+#include "app/MainMessages.h"
+#include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/keyboardpage/KeyboardProfileFile.h"
+#include "app/mousepage/CTarvixMouseDevice.h"
+#include "controls/CMpDevicePowerUI.h"
+#include "mouse/MouseDpi.h"
+#include "platform/sys/Trace.h"
+#include "ui/CWindowWnd.h"
+
+void CTarvixMouseDevice::OnInterfaceThread(std::function<void()> work) {
+    if (QThread::currentThread() == m_postTarget->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(m_postTarget.get(), std::move(work), Qt::QueuedConnection);
+}
+
+void CTarvixMouseDevice::OnConnected() {
+    CTarvixUSBDevice::OnConnected();
+    if (!m_protocol) return;
+    // The settings block carries the primary screen's size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        m_protocol->SetScreenSize(static_cast<uint16_t>(size.width()),
+                                  static_cast<uint16_t>(size.height()));
+    }
+    if (!m_protocol->OnConnected()) Trace("mouse: the connection read failed");
+}
+
+void CTarvixMouseDevice::OnDeviceSync() {
+    if (m_protocol) m_protocol->OnDeviceSync();
+}
+
+bool CTarvixMouseDevice::IsConnected() {
+    return m_protocol ? m_protocol->IsConnected() : CTarvixUSBDevice::IsConnected();
+}
+
+void CTarvixMouseDevice::ReadPowerStatus() {
+    if (m_protocol) m_protocol->ReadPowerStatus(IsWindowHidden());
+}
+
+CDeviceCore::UsageHandler CTarvixMouseDevice::InputHandler(ChannelSide side) {
+    if (!m_protocol) return CTarvixUSBDevice::InputHandler(side);
+    return m_protocol->UsageHandler(side);
+}
+
+void CTarvixMouseDevice::LoadProfile() {
+    const std::string path = SelectedProfilePath(m_userFolder);
+    if (path.empty()) {
+        Trace("mouse: no profile file could be chosen");
+    } else {
+        m_profile.SetProfilePath(path);
+        m_profile.LoadDeviceSection(path);
+    }
+    if (m_protocol) {
+        m_protocol->LoadFromProfile();
+        m_savedKeyList = m_protocol->KeyList();
+    }
+}
+
+void CTarvixMouseDevice::RefreshPage() {
+    OnInterfaceThread([this] {
+        RefreshButtonLabels();
+        ShowPerformance();
+        ShowLinkMode();
+        // The panel follows the stored assignment of the button it edits.
+        if (m_pKeySet && m_protocol && m_selectedButton >= 0 &&
+            static_cast<size_t>(m_selectedButton) < m_protocol->KeyList().size())
+            m_pKeySet->ShowAssignment(m_protocol->KeyList()[static_cast<size_t>(m_selectedButton)]);
+        Invalidate();
+    });
+}
+
+void CTarvixMouseDevice::ScheduleDeviceSync(int delayMs) {
+    OnInterfaceThread([this, delayMs] {
+        if (m_pEntry) m_pEntry->StartTimer(CDeviceOptionUI::kTimerSync, std::max(1, delayMs));
+    });
+}
+
+void CTarvixMouseDevice::PowerStatus(const PowerRecord& record, uint8_t status) {
+    OnInterfaceThread([this, record, status] {
+        if (CMpDevicePowerUI* panel = PowerPanel(); panel && HasPowerIndicator()) {
+            panel->ShowPowerLayout(true);
+            panel->ShowPowerStatus(record.data(), static_cast<int>(record.size()));
+        }
+        if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
+    });
+}
+
+void CTarvixMouseDevice::SetDpiRanges(int maxStage, int maxEditDpi) {
+    OnInterfaceThread([this, maxStage, maxEditDpi] { SetStageRanges(maxStage, maxEditDpi); });
+}
+
+void CTarvixMouseDevice::ShowPerformance() {
+    if (!m_protocol) return;
+    const DpiScale scale = m_protocol->Scale();
+    const auto stages = FiveStages(m_protocol->Stages());
+    const int active = m_protocol->ActiveStage();
+    for (int i = 0; i < kStageCount; ++i) {
+        const DpiStageRecord& s = stages[static_cast<size_t>(i)];
+        ShowStageEnabled(i, s.enabled != 0, active);
+        ShowStage(i, s.DpiX(), i == active, StageToDpi(scale, s.DpiX()));
+        ShowStageColour(i, s.red, s.green, s.blue);
+    }
+    ShowReportRate(m_protocol->ReportRate());
+}

@@ -1,0 +1,173 @@
+// The mouse page's share of the main window's dispatch: the buttons and the key-set panel, the
+// DPI stages, the report rate and the pointer settings. A DPI or report rate change is stored
+// in the profile and sent to the mouse at once; the pointer settings are kept in the profile.
+#include "app/ControlNames.h"
+#include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/mousepage/CTarvixMouseDevice.h"
+#include "mouse/MouseDpi.h"
+#include "platform/sys/Trace.h"
+#include "ui/COptionUI.h"
+#include "ui/CSliderUI.h"
+
+namespace {
+
+// Panel controls whose change applies the button being edited.
+constexpr const char* kApplyingCombos[] = {"keyset_function_combo",   "keyset_mousekey_combo",
+                                           "keyset_mouseswing_combo", "keyset_mousewheel_combo",
+                                           "keyset_mousedpi_combo",   "keyset_media_combo",
+                                           "keyset_system_combo",     "keyset_macro_combo",
+                                           "keyset_macro_over_combo", "keyset_gunkey_combo",
+                                           "keyset_combokey_combo"};
+constexpr const char* kApplyingEdits[] = {
+    "keyset_mouseswing_num_edit",     "keyset_mouseswing_delay_edit",
+    "keyset_mouseswing_speed_edit",   "keyset_mousewheel_num_edit",
+    "keyset_mousewheel_delay_edit",   "keyset_mousewheel_speed_edit",
+    "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
+    "keyset_macro_cycle_edit"};
+
+// The pointer settings' places in the profile's five values.
+enum PointerValue { kDoubleClick = 0, kPointerSpeed = 1, kPrecision = 2, kPageScroll = 3,
+                    kScrollLines = 4 };
+
+template <size_t N>
+bool NameIn(const QString& name, const char* const (&names)[N]) {
+    for (const char* n : names)
+        if (NameIs(name, n)) return true;
+    return false;
+}
+
+bool PrefixIs(const SplitName& split, const char* prefix) {
+    return split.prefix.compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool CTarvixMouseDevice::HandleKeys(TNotifyUI& msg, const QString& name) {
+    const QString& type = msg.sType;
+    const SplitName split = SplitControlName(name);
+    if (type == QLatin1String(UINOTIFY_CLICK)) {
+        if (PrefixIs(split, "key_")) {
+            SelectButton(split.index);
+            return true;
+        }
+        if (NameIs(name, "key_butt_keysave")) {
+            SaveEditedButton();
+        } else if (NameIs(name, "key_butt_keycancel")) {
+            SelectButton(m_selectedButton);
+        } else if (NameIs(name, "key_butt_prosave")) {
+            ApplyToMouse();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (!m_pKeySet) return false;
+    if (type == QLatin1String(UINOTIFY_ITEMSELECT) && NameIn(name, kApplyingCombos)) {
+        if (NameIs(name, "keyset_function_combo")) m_pKeySet->ChooseFunction();
+        if (NameIs(name, "keyset_macro_over_combo")) m_pKeySet->ShowChosenFunction();
+        SaveEditedButton();
+        return true;
+    }
+    if ((type == QLatin1String(UINOTIFY_KILLFOCUS) || type == QLatin1String(UINOTIFY_RETURN)) &&
+        NameIn(name, kApplyingEdits)) {
+        SaveEditedButton();
+        return true;
+    }
+    return false;
+}
+
+void CTarvixMouseDevice::CommitStages(const std::vector<DpiStageRecord>& stages,
+                                      int activeStage) {
+    const CMouseDeviceProtocol::Commit c = m_protocol->SetStages(stages, activeStage);
+    TraceF("mouse: DPI stages saved %d written %d", c.saved ? 1 : 0, c.written);
+    ShowPerformance();
+}
+
+void CTarvixMouseDevice::CommitPointer(int index, uint16_t value) {
+    CMouseDeviceProtocol::PointerSettings values = m_protocol->GetPointerSettings();
+    values[static_cast<size_t>(index)] = value;
+    if (!m_protocol->SetPointerSettings(values)) Trace("mouse: pointer settings not saved");
+}
+
+bool CTarvixMouseDevice::HandlePerformance(TNotifyUI& msg, const QString& name) {
+    if (!m_protocol) return false;
+    const QString& type = msg.sType;
+    const SplitName split = SplitControlName(name);
+    const int i = split.index;
+    const bool stageIndex = i >= 0 && i < kStageCount;
+    std::vector<DpiStageRecord> stages = m_protocol->Stages();
+    int active = m_protocol->ActiveStage();
+    auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface(QStringLiteral("Option")));
+    const bool selected = option && option->IsSelected();
+    const bool select = type == QLatin1String(UINOTIFY_SELECTCHANGED);
+
+    if (type == QLatin1String(UINOTIFY_VALUECHANGED) && PrefixIs(split, "DPI_slider_") &&
+        stageIndex) {
+        EnsureStage(stages, static_cast<size_t>(i));
+        stages[static_cast<size_t>(i)].SetDpiX(static_cast<uint16_t>(ReadStageSlider(i)));
+        CommitStages(stages, active);
+        return true;
+    }
+    if ((type == QLatin1String(UINOTIFY_KILLFOCUS) || type == QLatin1String(UINOTIFY_RETURN)) &&
+        PrefixIs(split, "DPI_edit_") && stageIndex) {
+        // The typed number snaps to the stage value at or below it, within the slider's range.
+        const int value =
+            DpiToStage(m_protocol->Scale(), TypedDpi(ReadStageEdit(i).toStdString()));
+        EnsureStage(stages, static_cast<size_t>(i));
+        stages[static_cast<size_t>(i)].SetDpiX(static_cast<uint16_t>(value));
+        CommitStages(stages, active);
+        return true;
+    }
+    if (select && PrefixIs(split, "DPI_enable_check_") && stageIndex) {
+        // Refused for the stage in use and the last one on: the page shows it as it was.
+        if (SetStageEnabled(stages, active, i, selected)) CommitStages(stages, active);
+        else ShowPerformance();
+        return true;
+    }
+    if (select && PrefixIs(split, "DPI_select_check_") && stageIndex) {
+        if (!selected) return true;  // the option left behind
+        std::array<uint16_t, kDpiStageCount> sliders{};
+        for (int k = 0; k < kStageCount; ++k)
+            sliders[static_cast<size_t>(k)] = static_cast<uint16_t>(ReadStageSlider(k));
+        if (SelectStage(stages, active, i, sliders)) CommitStages(stages, active);
+        return true;
+    }
+    if (select && PrefixIs(split, "polling_rate_option_")) {
+        if (selected && i >= 0 && i < kReportRateCount) {
+            const CMouseDeviceProtocol::Commit c = m_protocol->SetReportRate(i);
+            TraceF("mouse: report rate saved %d written %d", c.saved ? 1 : 0, c.written);
+            ShowReportRate(m_protocol->ReportRate());
+        }
+        return true;
+    }
+    auto slider = [&] {
+        auto* s = static_cast<CSliderUI*>(msg.pSender->GetInterface(QStringLiteral("Slider")));
+        return static_cast<uint16_t>(s ? std::max(0, s->GetValue()) : 0);
+    };
+    if (type == QLatin1String(UINOTIFY_VALUECHANGED)) {
+        if (NameIs(name, "pointer_speed_slider")) {
+            CommitPointer(kPointerSpeed, slider());
+        } else if (NameIs(name, "double_click_slider")) {
+            CommitPointer(kDoubleClick, slider());
+        } else if (NameIs(name, "scroll_speed_slider")) {
+            // Lines at a time: the page-at-a-time choice goes.
+            CommitPointer(kScrollLines, slider());
+            CommitPointer(kPageScroll, 0);
+            if (CControlUI* c = Find(QStringLiteral("scrolls_page_check")))
+                if (auto* page = static_cast<COptionUI*>(c->GetInterface(QStringLiteral("Option"))))
+                    page->Selected(false, false);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (select && NameIs(name, "pointer_precision_check")) {
+        CommitPointer(kPrecision, selected ? 1 : 0);
+        return true;
+    }
+    if (select && NameIs(name, "scrolls_page_check")) {
+        CommitPointer(kPageScroll, selected ? 1 : 0);
+        return true;
+    }
+    return false;
+}
