@@ -98,6 +98,21 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
         return b.size() > 11 && b[11] == 2;
     })) << "report rate option 2";
 
+    // The lighting tab: the mouse's own effects; "breathing" (code 2) at brightness 1.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    EXPECT_EQ(h.Control(kMain, QStringLiteral("light_combo_modeSelect"))
+                  .value("items")
+                  .toStringList()
+                  .size(),
+              10);
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), 2));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 1));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        const auto b = block();
+        return b.size() > 2 && b[1] == 2 && b[2] == 1;
+    })) << "effect and brightness in the mouse's block";
+    Shot(QStringLiteral("mouse_lighting_set.png"));
+
     // The right button becomes "volume up" and is saved to the mouse.
     ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_1")));
     ASSERT_TRUE(h.Select(kMain, QStringLiteral("keyset_function_combo"), 7));

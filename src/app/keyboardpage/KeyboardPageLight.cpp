@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/ControlNames.h"
+#include "app/LightNotify.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/keyboardpage/KeyboardPageControls.h"
 #include "controls/CLightControlUI.h"
@@ -27,20 +28,6 @@ constexpr int kKeyboardLightKind = 0;
 constexpr int kBrightnessMax = 4;
 constexpr int kSpeedMax = 4;
 
-static_assert(sizeof(LightInfo) == std::tuple_size_v<CLightControlUI::Record>);
-
-LightInfo ToLight(const CLightControlUI::Record& record) {
-    LightInfo light;
-    std::memcpy(&light, record.data(), sizeof light);
-    return light;
-}
-
-CLightControlUI::Record ToRecord(const LightInfo& light) {
-    CLightControlUI::Record record{};
-    std::memcpy(record.data(), &light, sizeof light);
-    return record;
-}
-
 }  // namespace
 
 void CTarvixKeyboardDevice::InitLightControl() {
@@ -62,7 +49,7 @@ void CTarvixKeyboardDevice::InitLightControl() {
 }
 
 void CTarvixKeyboardDevice::ShowLight() {
-    if (m_pLight && m_protocol) m_pLight->SetLightInfo(ToRecord(m_protocol->CurrentLight()));
+    if (m_pLight && m_protocol) m_pLight->SetLightInfo(RecordOfLight(m_protocol->CurrentLight()));
 }
 
 void CTarvixKeyboardDevice::RestartPreview() {
@@ -90,7 +77,7 @@ void CTarvixKeyboardDevice::SetPreviewShown(bool shown) {
 
 void CTarvixKeyboardDevice::ApplyLight() {
     if (!m_pLight || !m_light || !m_customColours || !m_protocol) return;
-    const LightChangeResult r = ApplyLightChange(ToLight(m_pLight->GetLightInfo()), *m_protocol,
+    const LightChangeResult r = ApplyLightChange(LightOfRecord(m_pLight->GetLightInfo()), *m_protocol,
                                                  m_profile, *m_light, *m_customColours);
     if (!r.saved) Trace("keyboard: the light change could not be saved in the profile");
     TraceF("keyboard: light change written %d uploaded %d", r.written, r.uploaded);
@@ -114,35 +101,10 @@ bool CTarvixKeyboardDevice::HandleLightNotify(TNotifyUI& msg, const QString& nam
         return true;
     }
     if (!m_pLight) return false;
-
-    const bool select = type == QLatin1String(UINOTIFY_SELECTCHANGED);
-    const bool combo =
-        type == QLatin1String(UINOTIFY_ITEMSELECT) &&
-        (NameIs(name, "light_combo_modeSelect") || NameIs(name, "light_combo_custommodeSelect") ||
-         NameIs(name, "light_combo_ZZCCmodeSelect"));
-    const bool slider = type == QLatin1String(UINOTIFY_VALUECHANGED) &&
-                        (NameIs(name, "deng_light_slider") || NameIs(name, "deng_speed_slider"));
-    const bool multicolour = select && NameIs(name, "deng_7color_check");
-    // Options of a group report the one left too: only the chosen one is a change.
-    const COptionUI* sender = AsOption(msg.pSender);
-    const bool option = select && sender && sender->IsSelected() &&
-                        (NameIs(name, "deng_FXL_check") || NameIs(name, "deng_FXR_check") ||
-                         SplitControlName(name).prefix.compare(QLatin1String("color_option_"),
-                                                               Qt::CaseInsensitive) == 0);
-    const bool palette =
-        type == QLatin1String(UINOTIFY_COLORCHANGED) && NameIs(name, "deng_Color_Pallet");
-    const bool edit =
-        NameIs(name, "deng_edit_R") || NameIs(name, "deng_edit_G") || NameIs(name, "deng_edit_B");
-    if (edit) {
-        // Typing shows the colour; leaving the edit (or Return) applies it.
-        m_pLight->HandleNotify(msg);
-        if (type == QLatin1String(UINOTIFY_KILLFOCUS) || type == QLatin1String(UINOTIFY_RETURN))
-            ApplyLight();
-        return true;
-    }
-    if (!(combo || slider || multicolour || option || palette)) return false;
+    const LightNotifyKind kind = ClassifyLightNotify(msg, name);
+    if (kind == LightNotifyKind::None) return false;
     // The control's own notifier runs after the window's: let it update the record first.
     m_pLight->HandleNotify(msg);
-    ApplyLight();
+    if (kind == LightNotifyKind::Apply) ApplyLight();
     return true;
 }

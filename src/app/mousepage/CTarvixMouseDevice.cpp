@@ -63,6 +63,7 @@ void CTarvixMouseDevice::InitPage() {
     m_protocol->SetPage(this);
     m_profile.SetDefaultProfilePath(DefaultProfilePath(DeviceName()));
     BindShootControl();
+    InitLightControl();
     // The page shows the stored profile before any mouse answers.
     LoadProfile();
     RefreshPage();
@@ -117,6 +118,7 @@ void CTarvixMouseDevice::SelectSettingTab(int tab) {
 bool CTarvixMouseDevice::OnPageNotify(TNotifyUI& msg) {
     if (!msg.pSender) return false;
     if (m_pShoot && m_pShoot->HandleNotify(msg)) return true;
+    if (HandleLightNotify(msg, msg.pSender->GetName())) return true;
     if (HandlePerformance(msg, msg.pSender->GetName())) return true;
     if (HandleKeys(msg, msg.pSender->GetName())) return true;
     const QString name = msg.pSender->GetName();

@@ -14,6 +14,7 @@
 #include "profile/CMouseProfiledata.h"
 
 class CKeySetControlUI;
+class CLightControlUI;
 class CShootControlUI;
 class CTabLayoutUI;
 
@@ -92,6 +93,10 @@ private:
     // The performance handlers (MousePageNotify.cpp); true when the name was theirs.
     bool HandlePerformance(TNotifyUI& msg, const QString& name);
     bool HandleKeys(TNotifyUI& msg, const QString& name);
+    // The lighting tab (MousePageLight.cpp).
+    void InitLightControl();
+    void ShowLight();
+    bool HandleLightNotify(TNotifyUI& msg, const QString& name);
     void ShowPerformance();
     void CommitStages(const std::vector<DpiStageRecord>& stages, int activeStage);
     void CommitPointer(int index, uint16_t value);
@@ -105,5 +110,6 @@ private:
 
     CKeySetControlUI* m_pKeySet = nullptr;
     CShootControlUI* m_pShoot = nullptr;
+    CLightControlUI* m_pLight = nullptr;
     std::string m_userFolder;
 };

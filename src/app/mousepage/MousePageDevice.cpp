@@ -71,6 +71,7 @@ void CTarvixMouseDevice::RefreshPage() {
     OnInterfaceThread([this] {
         RefreshButtonLabels();
         ShowPerformance();
+        ShowLight();
         ShowLinkMode();
         // The panel follows the stored assignment of the button it edits.
         if (m_pKeySet && m_protocol && m_selectedButton >= 0 &&

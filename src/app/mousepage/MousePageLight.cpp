@@ -1,0 +1,53 @@
+// The mouse page's lighting tab: the shared light control filled with the mouse's effects, and
+// a change made on it stored in the profile and sent in the mouse's settings block.
+#include "app/LightNotify.h"
+#include "app/mousepage/CTarvixMouseDevice.h"
+#include "controls/CLightControlUI.h"
+#include "platform/sys/JsonFile.h"
+#include "platform/sys/Trace.h"
+#include "platform/sys/UserFolders.h"
+#include "profile/LightConfigLists.h"
+#include "ui/CPaintManagerUI.h"
+
+namespace {
+
+// Row of the mice in "default_light.json".
+constexpr int kMouseLightKind = 1;
+constexpr int kBrightnessMax = 4;
+constexpr int kSpeedMax = 4;
+
+}  // namespace
+
+void CTarvixMouseDevice::InitLightControl() {
+    CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "LightControl") : nullptr;
+    m_pLight = c ? static_cast<CLightControlUI*>(c->GetInterface(QStringLiteral("LightControl")))
+                 : nullptr;
+    if (!m_pLight || !m_protocol) return;
+    LightConfigLists lists;
+    ReadBuiltinLightModes(ReadJsonFile(DefaultDataFolder() + kDefaultLightFileName),
+                          kMouseLightKind, lists);
+    if (lists.effectNames.empty()) Trace("mouse: no light effects in the default light file");
+    if (!lists.effectCodes.empty()) m_protocol->SetEffectCodes(lists.effectCodes);
+    m_pLight->SetDeviceType(DeviceType());
+    m_pLight->Init(lists.effectNames, lists.effectVisible, kBrightnessMax, kSpeedMax);
+}
+
+void CTarvixMouseDevice::ShowLight() {
+    if (m_pLight && m_protocol) m_pLight->SetLightInfo(RecordOfLight(m_protocol->CurrentLight()));
+}
+
+bool CTarvixMouseDevice::HandleLightNotify(TNotifyUI& msg, const QString& name) {
+    if (!m_pLight || !m_protocol) return false;
+    const LightNotifyKind kind = ClassifyLightNotify(msg, name);
+    if (kind == LightNotifyKind::None) return false;
+    // The control's own notifier runs after the window's: let it update the record first.
+    m_pLight->HandleNotify(msg);
+    if (kind != LightNotifyKind::Apply) return true;
+    const LightInfo light = LightOfRecord(m_pLight->GetLightInfo());
+    m_protocol->SetCurrentLight(light);
+    m_profile.SetLightInfo(light);
+    const bool saved = m_profile.SaveCurrent();
+    const int written = m_protocol->WriteCurrentSettings();
+    TraceF("mouse: light change saved %d written %d", saved ? 1 : 0, written);
+    return true;
+}
