@@ -1,6 +1,11 @@
 // The mouse page as a user meets it: every tab and part of the performance area drawn, in
 // English and Chinese.
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <vector>
 
 #include "e2e/E2eTest.h"
@@ -127,6 +132,58 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
     EXPECT_TRUE(h.Control(kMain, QStringLiteral("key_1")).value("tooltip").toString().contains(
         QStringLiteral("Volume up")));
     Shot(QStringLiteral("mouse_button_set.png"));
+}
+
+// Through the receiver: the mouse switched off leaves the list and comes back with it; a change
+// made while it is off is kept in the profile, and nothing but online queries go out.
+TEST_F(MousePage, ReceiverMouseOffKeepsTheChangeAndSendsOnlyOnlineQueries) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse-rx")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Shown(QStringLiteral("device_entry_mouse")) &&
+               h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
+    })) << "the wireless mouse answered and was read";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    const QString log = h.Folder() + QStringLiteral("/mouse_rx_frames.log");
+    ASSERT_TRUE(h.Vdev(QStringLiteral("wireless mouse-rx off")));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("framelog mouse-rx ") + log));
+    // Changed while off (before the presence check has hidden the page).
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("DPI_slider_4"), 77));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !Shown(QStringLiteral("device_entry_mouse")); }))
+        << "the entry goes";
+    EXPECT_TRUE(Shown(QStringLiteral("device_offline_notice")));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("framelog mouse-rx")));  // stop logging
+
+    // The profile keeps the stage value.
+    bool stored = false;
+    QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QStringLiteral("/mouse/"))) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QJsonArray stages = QJsonDocument::fromJson(file.readAll())
+                                      .object()["Device"][0]["DPIStages"]["StageDPIs"]
+                                      .toArray();
+        stored = stored || (stages.size() > 4 && stages[4].toObject()["StageDPIX"].toInt() == 77);
+    }
+    EXPECT_TRUE(stored) << "the change made while off is in the profile";
+    // Only online queries (0xAA) went to the receiver meanwhile.
+    QFile frames(log);
+    ASSERT_TRUE(frames.open(QIODevice::ReadOnly));
+    int queries = 0, others = 0;
+    for (const QByteArray& line : frames.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 6 || f[1] != "rx") continue;
+        (f[5] == "aa" ? queries : others) += 1;
+    }
+    EXPECT_GT(queries, 0);
+    EXPECT_EQ(others, 0);
+
+    ASSERT_TRUE(h.Vdev(QStringLiteral("wireless mouse-rx on")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return Shown(QStringLiteral("device_entry_mouse")); }))
+        << "back with the mouse";
+    EXPECT_FALSE(Shown(QStringLiteral("device_offline_notice")));
 }
 
 TEST_F(MousePage, EveryTabIsShownInChinese) {
