@@ -132,6 +132,15 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
     EXPECT_TRUE(h.Control(kMain, QStringLiteral("key_1")).value("tooltip").toString().contains(
         QStringLiteral("Volume up")));
     Shot(QStringLiteral("mouse_button_set.png"));
+
+    // The only left click cannot be given away: its chip says so instead of opening.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("key_0")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains("MsgWnd"); }));
+    EXPECT_TRUE(h.Control(QStringLiteral("MsgWnd"), QStringLiteral("MessageText"))
+                    .value("text")
+                    .toString()
+                    .contains(QStringLiteral("left-click")));
+    ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
 }
 
 // Through the receiver: the mouse switched off leaves the list and comes back with it; a change

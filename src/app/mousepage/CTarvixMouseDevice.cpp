@@ -104,6 +104,11 @@ void CTarvixMouseDevice::SelectFunctionTab(int tab) {
             option->Selected(true, false);
 }
 
+bool CTarvixMouseDevice::KeyTabShown() const {
+    CTabLayoutUI* tabs = Tabs("mouse_function_tablayout");
+    return tabs && tabs->GetCurSel() == 1;
+}
+
 void CTarvixMouseDevice::SelectSettingTab(int tab) {
     CTabLayoutUI* tabs = Tabs("mouse_device_seting_layout");
     if (!tabs) return;

@@ -100,6 +100,9 @@ private:
     void ShowPerformance();
     void CommitStages(const std::vector<DpiStageRecord>& stages, int activeStage);
     void CommitPointer(int index, uint16_t value);
+    // Button `button` is the only one left with the left click, and the key tab shows.
+    bool LastLeftClick(int button) const;
+    bool KeyTabShown() const;
 
     CMouseProfiledata m_profile;
     std::unique_ptr<CMouseDeviceProtocol> m_protocol;

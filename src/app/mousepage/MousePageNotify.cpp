@@ -2,6 +2,7 @@
 // DPI stages, the report rate and the pointer settings. A DPI or report rate change is stored
 // in the profile and sent to the mouse at once; the pointer settings are kept in the profile.
 #include "app/ControlNames.h"
+#include "app/DesktopSettings.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
 #include "mouse/MouseDpi.h"
@@ -47,7 +48,17 @@ bool CTarvixMouseDevice::HandleKeys(TNotifyUI& msg, const QString& name) {
     const SplitName split = SplitControlName(name);
     if (type == QLatin1String(UINOTIFY_CLICK)) {
         if (PrefixIs(split, "key_")) {
+            if (LastLeftClick(split.index)) {
+                // Reassigning it would leave the mouse without a left click.
+                ShowMessage(QStringLiteral("message_text_6"));
+                return true;
+            }
             SelectButton(split.index);
+            return true;
+        }
+        if (PrefixIs(split, "windowdeviceset_")) {
+            if ((split.index == 0 || split.index == 1) && !OpenDesktopSettings(split.index))
+                ShowMessage(QStringLiteral("message_no_desktop_settings_text"));
             return true;
         }
         if (NameIs(name, "key_butt_keysave")) {
@@ -74,6 +85,18 @@ bool CTarvixMouseDevice::HandleKeys(TNotifyUI& msg, const QString& name) {
         return true;
     }
     return false;
+}
+
+bool CTarvixMouseDevice::LastLeftClick(int button) const {
+    if (!m_protocol || !KeyTabShown()) return false;
+    const auto& list = m_protocol->KeyList();
+    constexpr uint32_t kLeftClick = 0x100100;  // type 0x10, code 1, third byte 0
+    if (button < 0 || static_cast<size_t>(button) >= list.size() ||
+        list[static_cast<size_t>(button)].current.Code() != kLeftClick)
+        return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (static_cast<int>(i) != button && list[i].current.Code() == kLeftClick) return false;
+    return true;
 }
 
 void CTarvixMouseDevice::CommitStages(const std::vector<DpiStageRecord>& stages,
