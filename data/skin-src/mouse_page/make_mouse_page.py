@@ -52,7 +52,7 @@ def leds():
         lines.append(led(13 - k, x, bottom))
     lines.append(led(14, left + 6 * step, middle))
     # The logo under the wheel.
-    lines.append('          <DeviceKeyButton name="light_logo" userdata="logo" float="true" '
+    lines.append('          <DeviceKeyButton name="mouse_logo_led" userdata="logo" float="true" '
                  f'enabled="false" pos="{MOUSE_X + MOUSE_W // 2 - 8},84,'
                  f'{MOUSE_X + MOUSE_W // 2 + 8},100" {LED_STYLE} '
                  "lightimage=\"file='XML/keyboard/key_light.svg'\"/>")

@@ -5,6 +5,8 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CShootControlUI.h"
+#include "keyboard/CLightThread.h"
+#include "mouse/MouseLightSource.h"
 #include "mouse/shoot/ShootUpload.h"
 #include "platform/sys/UserFolders.h"
 #include "ui/CListLabelElementUI.h"
@@ -26,7 +28,8 @@ constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_
 CTarvixMouseDevice::CTarvixMouseDevice() : m_postTarget(std::make_unique<QObject>()) {}
 
 CTarvixMouseDevice::~CTarvixMouseDevice() {
-    // The input threads call into the protocol: stop them before it goes.
+    // The input and light threads call into the protocol: stop them before it goes.
+    if (m_light) m_light->Stop();
     m_core.StopAllThreads();
 }
 

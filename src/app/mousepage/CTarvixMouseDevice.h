@@ -15,6 +15,8 @@
 
 class CKeySetControlUI;
 class CLightControlUI;
+class CLightThread;
+class CMouseLightSource;
 class CShootControlUI;
 class CTabLayoutUI;
 
@@ -46,11 +48,12 @@ public:
     // IMousePage (MousePageDevice.cpp).
     void LoadProfile() override;
     void RefreshPage() override;
-    void RestartPreview() override {}
+    void RestartPreview() override;
     void ScheduleDeviceSync(int delayMs) override;
     void PowerStatus(const PowerRecord& record, uint8_t status) override;
     void SetDpiRanges(int maxStage, int maxEditDpi) override;
     void TriggerReactive() override {}
+    void SetPreviewShown(bool shown) override;
 
     // Buttons (MousePageButtons.cpp): the button the key-set panel edits, its assignment applied
     // in memory, and "key_butt_prosave" sending macros, key table and profile.
@@ -114,5 +117,8 @@ private:
     CKeySetControlUI* m_pKeySet = nullptr;
     CShootControlUI* m_pShoot = nullptr;
     CLightControlUI* m_pLight = nullptr;
+    // The preview of the fifteen LEDs; the thread stops before the source and the protocol go.
+    std::unique_ptr<CMouseLightSource> m_lightSource;
+    std::unique_ptr<CLightThread> m_light;
     std::string m_userFolder;
 };

@@ -12,6 +12,7 @@
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
 #include "controls/CMpDevicePowerUI.h"
+#include "keyboard/CLightThread.h"
 #include "mouse/MouseDpi.h"
 #include "platform/sys/Trace.h"
 #include "ui/CWindowWnd.h"
@@ -33,7 +34,13 @@ void CTarvixMouseDevice::OnConnected() {
         m_protocol->SetScreenSize(static_cast<uint16_t>(size.width()),
                                   static_cast<uint16_t>(size.height()));
     }
+    // The read rebuilds what the light thread reads: keep it still meanwhile.
+    if (m_light) m_light->Stop();
     if (!m_protocol->OnConnected()) Trace("mouse: the connection read failed");
+    if (m_light) {
+        m_light->Restart();
+        m_light->Start();
+    }
 }
 
 void CTarvixMouseDevice::OnDeviceSync() {

@@ -3,6 +3,8 @@
 #include "app/LightNotify.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
 #include "controls/CLightControlUI.h"
+#include "keyboard/CLightThread.h"
+#include "mouse/MouseLightSource.h"
 #include "platform/sys/JsonFile.h"
 #include "platform/sys/Trace.h"
 #include "platform/sys/UserFolders.h"
@@ -19,6 +21,10 @@ constexpr int kSpeedMax = 4;
 }  // namespace
 
 void CTarvixMouseDevice::InitLightControl() {
+    if (m_protocol) {
+        m_lightSource = std::make_unique<CMouseLightSource>(*m_protocol);
+        m_light = std::make_unique<CLightThread>(m_core, *m_lightSource, "MS灯光线程设定退出");
+    }
     CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "LightControl") : nullptr;
     m_pLight = c ? static_cast<CLightControlUI*>(c->GetInterface(QStringLiteral("LightControl")))
                  : nullptr;
@@ -49,5 +55,15 @@ bool CTarvixMouseDevice::HandleLightNotify(TNotifyUI& msg, const QString& name) 
     const bool saved = m_profile.SaveCurrent();
     const int written = m_protocol->WriteCurrentSettings();
     TraceF("mouse: light change saved %d written %d", saved ? 1 : 0, written);
+    if (m_light) m_light->Restart();
     return true;
+}
+
+void CTarvixMouseDevice::RestartPreview() {
+    if (m_light) m_light->Restart();
+    OnInterfaceThread([this] { ShowLight(); });
+}
+
+void CTarvixMouseDevice::SetPreviewShown(bool shown) {
+    if (m_light) m_light->SetPreviewShown(shown);
 }
