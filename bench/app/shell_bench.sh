@@ -2,7 +2,7 @@
 # Measures the real program: time from start to a shown main window, resident memory once four
 # virtual devices are attached, CPU over 20 s with the keyboard page shown and animating, and
 # idle CPU over 20 s with the window hidden.
-# Usage: [EFFECT=N [SPEED=0-4]] bench/app/shell_bench.sh [BIN_DIR] (default build/bin).
+# Usage: [PAGE=keyboard|mouse] [EFFECT=N [SPEED=0-4]] bench/app/shell_bench.sh [BIN_DIR] (default build/bin).
 # Needs Xvfb, dbus-daemon, gdbus.
 # It measures only; nothing here passes or fails on a figure.
 set -euo pipefail
@@ -83,9 +83,11 @@ thread_times() {
   done
 }
 hz=$(getconf CLK_TCK)
-# The keyboard page shown, its preview animating (the default profile's effect moves, or the
-# effect EFFECT at speed SPEED, 0-4, chosen on the lighting tab as a user would).
-call Click '""' '"device_entry_keyboard"' >/dev/null
+# The keyboard page shown (or PAGE=mouse: the mouse's), its preview animating (the default
+# profile's effect moves, or the effect EFFECT at speed SPEED, 0-4, chosen on the lighting tab
+# as a user would).
+page=${PAGE:-keyboard}
+call Click '""' "\"device_entry_$page\"" >/dev/null
 if [ -n "${EFFECT:-}" ]; then
   call Click '""' '"deng_Op_tab"' >/dev/null
   call Select '""' '"light_combo_modeSelect"' "$EFFECT" >/dev/null
@@ -109,7 +111,7 @@ echo "devices attached:          $n of 4"
 echo "start-up to shown window:  median ${median} ms over ${#startups[@]} runs ($(echo $sorted | tr '\n' ' ')ms)"
 echo "resident memory:           $((rss_kb / 1024)) MB (${rss_kb} kB)"
 awk -v d=$((v1 - v0)) -v hz="$hz" -v s="$idle_seconds" \
-  'BEGIN {printf "CPU, keyboard page shown:  %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
+  -v page="$page" 'BEGIN {printf "CPU, %s page shown:  %.2f %% of one core over %d s\n", page, 100 * d / hz / s, s}'
 awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$idle_seconds" \
   'BEGIN {printf "idle CPU, window hidden:   %.2f %% of one core over %d s\n", 100 * d / hz / s, s}'
 # Where the hidden program's time went, by thread (threads that used none are left out).

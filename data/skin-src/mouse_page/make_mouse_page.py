@@ -13,7 +13,7 @@ CHIP_STYLE = ('bkcolor="#FF1B1F27" hotbkcolor="#FF262C38" pushedbkcolor="#FF0B5E
               'bordercolor="#FF2B3240" bordersize="1" borderround="13,13" font="2" '
               'textcolor="#FFC9D1DC" hottextcolor="#FFFFFFFF" align="center" valign="vcenter" '
               'textpadding="6,0,6,0"')
-LED_STYLE = 'bkcolor="#FF11141A" borderround="4,4"'
+LED_STYLE = 'bkcolor="#FF11141A"'
 
 # Logical buttons 0-10: left, right, middle, forward, back, DPI+, DPI-, DPI loop, game mode,
 # M8, fire. (side, row): left column for the thumb side, right for the top.
