@@ -49,6 +49,9 @@ protected:
         EXPECT_TRUE(Shown(QStringLiteral("polling_rate_option_4")));
         EXPECT_FALSE(Shown(QStringLiteral("DPI_slider_0")));
         Shot(QStringLiteral("mouse_pointer") + suffix);
+        ASSERT_TRUE(h.Click(kMain, QStringLiteral("mouse_device_seting_option_2")));
+        EXPECT_TRUE(Shown(QStringLiteral("shoot_gun_op_0")));
+        Shot(QStringLiteral("mouse_fire_key") + suffix);
     }
 };
 
@@ -141,6 +144,31 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
                     .toString()
                     .contains(QStringLiteral("left-click")));
     ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
+}
+
+// A fire-key pattern edited on the page reaches the mouse when saved, and not before.
+TEST_F(MousePage, EditedFirePatternIsUploadedWhenSaved) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
+    }));
+    auto region = [&] {
+        return h.VdevDump(QStringLiteral("shoot mouse"), QStringLiteral("mouse_shoot.txt"));
+    };
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("mouse_device_seting_option_2")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("shoot_gun_op_1")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("bullet_op_3")));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("bullet_x_eidt"), QStringLiteral("12")));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("bullet_delay_eidt"), QStringLiteral("90")));
+    const QString before = region();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("shootdate_save_btn")));
+    EXPECT_FALSE(h.Windows().contains(QStringLiteral("MsgWnd"))) << "the mouse took it";
+    const QString after = region();
+    EXPECT_NE(after, before) << "the four patterns went to the mouse";
+    EXPECT_EQ(after.count(QLatin1Char('\n')), 53) << "2920 bytes in 56-byte lines";
+    Shot(QStringLiteral("mouse_fire_key_edited.png"));
 }
 
 // Through the receiver: the mouse switched off leaves the list and comes back with it; a change
