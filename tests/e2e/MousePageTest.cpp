@@ -146,6 +146,23 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
     ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
 }
 
+// A settings block the mouse refuses is told, not passed over as if it had worked.
+TEST_F(MousePage, RefusedSettingsAreTold) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
+    }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("fault mouse status-ff cmd=0x06")));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("DPI_slider_1"), 40));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains("MsgWnd"); }));
+    EXPECT_TRUE(h.Control(QStringLiteral("MsgWnd"), QStringLiteral("MessageText"))
+                    .value("text")
+                    .toString()
+                    .contains(QStringLiteral("refused")));
+    ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
+}
+
 // A fire-key pattern edited on the page reaches the mouse when saved, and not before.
 TEST_F(MousePage, EditedFirePatternIsUploadedWhenSaved) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));

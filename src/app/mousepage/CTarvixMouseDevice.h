@@ -103,6 +103,8 @@ private:
     void ShowPerformance();
     void CommitStages(const std::vector<DpiStageRecord>& stages, int activeStage);
     void CommitPointer(int index, uint16_t value);
+    // Shows a message when the mouse refused a settings block.
+    void ReportSettingsWrite(int written);
     // Button `button` is the only one left with the left click, and the key tab shows.
     bool LastLeftClick(int button) const;
     bool KeyTabShown() const;

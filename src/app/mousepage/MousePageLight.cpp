@@ -56,6 +56,7 @@ bool CTarvixMouseDevice::HandleLightNotify(TNotifyUI& msg, const QString& name) 
     const int written = m_protocol->WriteCurrentSettings();
     TraceF("mouse: light change saved %d written %d", saved ? 1 : 0, written);
     if (m_light) m_light->Restart();
+    ReportSettingsWrite(written);
     return true;
 }
 

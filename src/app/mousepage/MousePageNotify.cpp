@@ -5,6 +5,7 @@
 #include "app/DesktopSettings.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+#include "device/ReportResult.h"
 #include "mouse/MouseDpi.h"
 #include "platform/sys/Trace.h"
 #include "ui/COptionUI.h"
@@ -99,11 +100,19 @@ bool CTarvixMouseDevice::LastLeftClick(int button) const {
     return true;
 }
 
+void CTarvixMouseDevice::ReportSettingsWrite(int written) {
+    // The mouse said no: the change is in the profile but not on the mouse, and the user must
+    // not take it for done. A mouse that is off or gone is said so by its entry instead.
+    if (written == report::kStatusRefusedResult || written == report::kStatusRejectedResult)
+        ShowMessage(QStringLiteral("message_settings_refused_text"));
+}
+
 void CTarvixMouseDevice::CommitStages(const std::vector<DpiStageRecord>& stages,
                                       int activeStage) {
     const CMouseDeviceProtocol::Commit c = m_protocol->SetStages(stages, activeStage);
     TraceF("mouse: DPI stages saved %d written %d", c.saved ? 1 : 0, c.written);
     ShowPerformance();
+    ReportSettingsWrite(c.written);
 }
 
 void CTarvixMouseDevice::CommitPointer(int index, uint16_t value) {
@@ -160,6 +169,7 @@ bool CTarvixMouseDevice::HandlePerformance(TNotifyUI& msg, const QString& name) 
             const CMouseDeviceProtocol::Commit c = m_protocol->SetReportRate(i);
             TraceF("mouse: report rate saved %d written %d", c.saved ? 1 : 0, c.written);
             ShowReportRate(m_protocol->ReportRate());
+            ReportSettingsWrite(c.written);
         }
         return true;
     }
