@@ -163,6 +163,31 @@ TEST_F(MousePage, RefusedSettingsAreTold) {
     ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
 }
 
+// "Restore defaults" asks, then the shipped DPI stages are shown and reach the mouse.
+TEST_F(MousePage, RestoreDefaultsBringsTheShippedStagesBack) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
+    }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    const int shipped = h.Control(kMain, QStringLiteral("DPI_slider_0")).value("value").toInt();
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("DPI_slider_0"), shipped + 7));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("default_btn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains("MsgWnd"); }));
+    ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("value").toInt() == shipped;
+    }));
+    auto stage0 = [&] {
+        const QStringList b =
+            h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
+                       QStringLiteral("0"))
+                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return b.size() > 17 ? b[16].toInt(nullptr, 16) | b[17].toInt(nullptr, 16) << 8 : -1;
+    };
+    EXPECT_TRUE(E2eHarness::WaitFor([&] { return stage0() == shipped; }));
+}
+
 // A fire-key pattern edited on the page reaches the mouse when saved, and not before.
 TEST_F(MousePage, EditedFirePatternIsUploadedWhenSaved) {
     ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));

@@ -42,6 +42,7 @@ public:
     void ReadPowerStatus() override;
     CDeviceCore::UsageHandler InputHandler(ChannelSide side) override;
     int UnsavedChangeCount() const override;
+    void RestoreDefaults() override;
     void SaveUnsavedChanges() override;
     void DiscardUnsavedChanges() override;
 

@@ -14,6 +14,7 @@
 #include "controls/CMpDevicePowerUI.h"
 #include "keyboard/CLightThread.h"
 #include "mouse/MouseDpi.h"
+#include "platform/sys/JsonFile.h"
 #include "platform/sys/Trace.h"
 #include "ui/CWindowWnd.h"
 
@@ -120,4 +121,25 @@ void CTarvixMouseDevice::ShowPerformance() {
         ShowStageColour(i, s.red, s.green, s.blue);
     }
     ShowReportRate(m_protocol->ReportRate());
+}
+
+void CTarvixMouseDevice::RestoreDefaults() {
+    if (!m_protocol) return;
+    // The shipped profile's settings become this profile's, stored, and the DPI stages, report
+    // rate and lighting sent as every change of them is; the buttons wait for "Save to mouse"
+    // as any edit of them does.
+    const Json::Value file = ReadJsonFile(m_profile.GetDefaultProfilePath());
+    const Json::Value& devices = file.isObject() ? file["Device"] : Json::Value::nullSingleton();
+    const Json::ArrayIndex index = static_cast<Json::ArrayIndex>(m_profile.GetDeviceIndex());
+    if (!devices.isArray() || index >= devices.size() || !devices[index].isObject()) {
+        Trace("mouse: the default profile could not be read");
+        ShowMessage(QStringLiteral("message_defaults_unreadable_text"));
+        return;
+    }
+    m_profile.SetDeviceSection(devices[index]);
+    m_protocol->LoadFromProfile();
+    if (!m_protocol->SaveProfileData()) Trace("mouse: the profile could not be saved");
+    ReportSettingsWrite(m_protocol->WriteCurrentSettings());
+    if (m_light) m_light->Restart();
+    RefreshPage();
 }
