@@ -1,7 +1,15 @@
 #include "app/CTarvixUSBDevice.h"
 
+#include <QMetaObject>
+#include <QThread>
+#include <algorithm>
+
+#include "app/CDeviceOptionUI.h"
+#include "app/MainMessages.h"
 #include "controls/CDeviceKeyButtonUI.h"
+#include "controls/CMpDevicePowerUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CWindowWnd.h"
 
 CTarvixUSBDevice::CTarvixUSBDevice() = default;
 
@@ -95,4 +103,28 @@ bool CTarvixUSBDevice::IsAncestorOf(const CControlUI* control) const {
     for (const CControlUI* c = control; c; c = c->GetParent())
         if (c == this) return true;
     return false;
+}
+
+void CTarvixUSBDevice::OnInterfaceThread(std::function<void()> work) {
+    if (QThread::currentThread() == m_postTarget->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(m_postTarget.get(), std::move(work), Qt::QueuedConnection);
+}
+
+void CTarvixUSBDevice::ScheduleSync(int delayMs) {
+    OnInterfaceThread([this, delayMs] {
+        if (m_pEntry) m_pEntry->StartTimer(CDeviceOptionUI::kTimerSync, std::max(1, delayMs));
+    });
+}
+
+void CTarvixUSBDevice::ShowPowerRecord(const PowerRecord& record, uint8_t status) {
+    OnInterfaceThread([this, record, status] {
+        if (m_pPowerPanel && m_bPowerIndicator) {
+            m_pPowerPanel->ShowPowerLayout(true);
+            m_pPowerPanel->ShowPowerStatus(record.data(), static_cast<int>(record.size()));
+        }
+        if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
+    });
 }

@@ -4,10 +4,14 @@
 // The keyboard, mouse, mousepad and headset classes derive from this and fill in the virtual
 // operations; on its own it is a working page for any device: it connects, shows the link
 // mode and paints its LED buttons.
+#include <QObject>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "controls/PageBinding.h"
 #include "device/CDeviceCore.h"
+#include "device/PowerRecord.h"
 #include "device/DeviceCatalogue.h"
 #include "ui/CHorizontalLayoutUI.h"
 #include "ui/CNotifyPump.h"
@@ -91,10 +95,18 @@ public:
     bool IsPageOnScreen() const;
     // Whether anybody can see the preview; pages whose preview costs work rest it meanwhile.
     virtual void SetPreviewShown(bool) {}
+
     // Shows the current link ("device_link_mode") after a mode change.
     void ShowLinkMode();
 
 protected:
+    // What every device page's protocol half asks of it, shared: work run on the interface
+    // thread (queued from another thread; dropped once the page is gone), a device sync after
+    // a delay, and a power record shown on the page's power panel.
+    void OnInterfaceThread(std::function<void()> work);
+    void ScheduleSync(int delayMs);
+    void ShowPowerRecord(const PowerRecord& record, uint8_t status);
+
     // Shows LED `led`'s colour record (red, green, blue, alpha from the low byte up) on its
     // button; unchanged colours are not repainted.
     void PaintLed(int led, uint32_t record);
@@ -112,5 +124,7 @@ protected:
     int m_extraLedIndex = -1;
     bool m_bPowerIndicator = false;
     bool m_bWindowHidden = false;
+    // Lives on the interface thread; work posted to it is dropped once the page goes.
+    std::unique_ptr<QObject> m_postTarget = std::make_unique<QObject>();
     bool m_bWindowActive = false;
 };

@@ -12,6 +12,7 @@
 #include "keyboard/MacroImage.h"
 #include "macro/MacroEvent.h"
 #include "macro/MacroFiles.h"
+#include "device/PowerRecord.h"
 #include "platform/sys/Trace.h"
 
 namespace {
@@ -19,10 +20,6 @@ namespace {
 constexpr size_t kPositionCountByte = 5;
 constexpr size_t kMacroMemoryByte = 6;
 constexpr size_t kMacroMemoryUnit = 128;
-constexpr size_t kBatteryByte = 0;
-constexpr size_t kWirelessByte = 3;
-constexpr size_t kStatusByte = 4;
-constexpr uint8_t kFullBattery = 100;
 constexpr size_t kDeviceValueByte = 17;
 constexpr size_t kZeroedByte = 16;
 
@@ -450,14 +447,8 @@ int CKeyboardDeviceProtocol::StreamLeds() {
 // ---- power and online state ----
 
 std::optional<PowerRecord> CKeyboardDeviceProtocol::ReadPowerStatus(bool windowHidden) {
-    if (windowHidden || !m_channel.IsOpen() || !m_channel.IsOnline()) return std::nullopt;
-    PowerRecord record{};
-    if (report::ReadShort(m_channel, 0, record.data(), record.size()) != report::kOk) {
-        return std::nullopt;
-    }
-    if (record[kBatteryByte] > kFullBattery) record[kBatteryByte] = kFullBattery;
-    record[kWirelessByte] = m_channel.InReceiverMode() ? 1 : 0;
-    if (m_page) m_page->PowerStatus(record, record[kStatusByte]);
+    const std::optional<PowerRecord> record = ReadPowerRecord(m_channel, windowHidden);
+    if (record && m_page) m_page->PowerStatus(*record, (*record)[power::kStatusByte]);
     return record;
 }
 

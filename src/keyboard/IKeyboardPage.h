@@ -2,10 +2,9 @@
 // What the keyboard's protocol half asks of the page that composes it. The page lives on the
 // interface thread; the calls marked "any thread" come from an input thread and must be posted
 // to the interface thread before they touch a widget.
-#include <array>
 #include <cstdint>
 
-using PowerRecord = std::array<uint8_t, 6>;
+#include "device/PowerRecord.h"
 
 class IKeyboardPage {
 public:

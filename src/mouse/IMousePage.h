@@ -4,7 +4,7 @@
 // to the interface thread before they touch a widget.
 #include <cstdint>
 
-#include "keyboard/IKeyboardPage.h"  // PowerRecord
+#include "device/PowerRecord.h"
 
 class IMousePage {
 public:

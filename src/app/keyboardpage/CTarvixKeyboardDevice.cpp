@@ -1,7 +1,5 @@
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 
-#include <QMetaObject>
-#include <QThread>
 
 #include "app/AuxWindows.h"
 #include "app/CDeviceOptionUI.h"
@@ -43,7 +41,7 @@ constexpr DWORD kSelectedKeyBorder = 0xFF0099FF;
 
 }  // namespace
 
-CTarvixKeyboardDevice::CTarvixKeyboardDevice() : m_postTarget(std::make_unique<QObject>()) {}
+CTarvixKeyboardDevice::CTarvixKeyboardDevice() = default;
 
 CTarvixKeyboardDevice::~CTarvixKeyboardDevice() {
     StopKeyPresses();
@@ -110,14 +108,6 @@ CDeviceCore::UsageHandler CTarvixKeyboardDevice::InputHandler(ChannelSide side) 
     return m_protocol->UsageHandler();
 }
 
-void CTarvixKeyboardDevice::OnInterfaceThread(std::function<void()> work) {
-    if (QThread::currentThread() == m_postTarget->thread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(m_postTarget.get(), std::move(work), Qt::QueuedConnection);
-}
-
 void CTarvixKeyboardDevice::LoadProfile() {
     const std::string path = SelectedProfilePath(m_userFolder);
     if (path.empty()) {
@@ -152,19 +142,11 @@ void CTarvixKeyboardDevice::RefreshPage() {
 }
 
 void CTarvixKeyboardDevice::ScheduleDeviceSync(int delayMs) {
-    OnInterfaceThread([this, delayMs] {
-        if (m_pEntry) m_pEntry->StartTimer(CDeviceOptionUI::kTimerSync, std::max(1, delayMs));
-    });
+    ScheduleSync(delayMs);
 }
 
 void CTarvixKeyboardDevice::PowerStatus(const PowerRecord& record, uint8_t status) {
-    OnInterfaceThread([this, record, status] {
-        if (CMpDevicePowerUI* panel = PowerPanel(); panel && HasPowerIndicator()) {
-            panel->ShowPowerLayout(true);
-            panel->ShowPowerStatus(record.data(), static_cast<int>(record.size()));
-        }
-        if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
-    });
+    ShowPowerRecord(record, status);
 }
 
 std::vector<std::string> CTarvixKeyboardDevice::MacroNames() const {

@@ -78,7 +78,6 @@ public:
     void SetMarkedKeysColour(bool on);
 
 private:
-    void OnInterfaceThread(std::function<void()> work);
     std::vector<std::string> MacroNames() const;
     bool HandleClick(const QString& name);
     bool HandleSelect(const QString& name, CControlUI* sender);
@@ -120,6 +119,4 @@ private:
     int m_highlightedKey = -1;
     DWORD m_saveButtonColours[3] = {};  // the skin's normal, hot and pushed: the quiet look
     DWORD m_selectedKeyBorder = 0;
-    // Lives on the interface thread; work posted to it is dropped once the page goes.
-    std::unique_ptr<QObject> m_postTarget;
 };

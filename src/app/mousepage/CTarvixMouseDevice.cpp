@@ -25,7 +25,7 @@ constexpr const char* kFunctionTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_
 
 }  // namespace
 
-CTarvixMouseDevice::CTarvixMouseDevice() : m_postTarget(std::make_unique<QObject>()) {}
+CTarvixMouseDevice::CTarvixMouseDevice() = default;
 
 CTarvixMouseDevice::~CTarvixMouseDevice() {
     // The input and light threads call into the protocol: stop them before it goes.

@@ -93,7 +93,6 @@ private:
 
     void BindShootControl();
     void ShowMessage(const QString& textKey, int argument = 0);
-    void OnInterfaceThread(std::function<void()> work);
     // The performance handlers (MousePageNotify.cpp); true when the name was theirs.
     bool HandlePerformance(TNotifyUI& msg, const QString& name);
     bool HandleKeys(TNotifyUI& msg, const QString& name);
@@ -114,8 +113,6 @@ private:
     std::unique_ptr<CMouseDeviceProtocol> m_protocol;
     int m_selectedButton = -1;
     std::vector<KeyListEntry> m_savedKeyList;  // what the mouse last took
-    // Lives on the interface thread; work posted to it is dropped once the page goes.
-    std::unique_ptr<QObject> m_postTarget;
 
     CKeySetControlUI* m_pKeySet = nullptr;
     CShootControlUI* m_pShoot = nullptr;

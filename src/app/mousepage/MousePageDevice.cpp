@@ -2,29 +2,16 @@
 // what the protocol asks of the page (IMousePage). Work asked for from an input thread is
 // posted to the interface thread first.
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QScreen>
-#include <QThread>
 
-#include "app/CDeviceOptionUI.h"
-#include "app/MainMessages.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
-#include "controls/CMpDevicePowerUI.h"
 #include "keyboard/CLightThread.h"
 #include "mouse/MouseDpi.h"
 #include "platform/sys/JsonFile.h"
 #include "platform/sys/Trace.h"
 #include "ui/CWindowWnd.h"
-
-void CTarvixMouseDevice::OnInterfaceThread(std::function<void()> work) {
-    if (QThread::currentThread() == m_postTarget->thread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(m_postTarget.get(), std::move(work), Qt::QueuedConnection);
-}
 
 void CTarvixMouseDevice::OnConnected() {
     CTarvixUSBDevice::OnConnected();
@@ -90,19 +77,11 @@ void CTarvixMouseDevice::RefreshPage() {
 }
 
 void CTarvixMouseDevice::ScheduleDeviceSync(int delayMs) {
-    OnInterfaceThread([this, delayMs] {
-        if (m_pEntry) m_pEntry->StartTimer(CDeviceOptionUI::kTimerSync, std::max(1, delayMs));
-    });
+    ScheduleSync(delayMs);
 }
 
 void CTarvixMouseDevice::PowerStatus(const PowerRecord& record, uint8_t status) {
-    OnInterfaceThread([this, record, status] {
-        if (CMpDevicePowerUI* panel = PowerPanel(); panel && HasPowerIndicator()) {
-            panel->ShowPowerLayout(true);
-            panel->ShowPowerStatus(record.data(), static_cast<int>(record.size()));
-        }
-        if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
-    });
+    ShowPowerRecord(record, status);
 }
 
 void CTarvixMouseDevice::SetDpiRanges(int maxStage, int maxEditDpi) {
