@@ -2,6 +2,7 @@
 // buttons and edits, the function tabs and the system settings panel.
 #include "app/ControlNames.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/keyboardpage/KeySetNames.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/keyboardpage/KeyboardPageControls.h"
 #include "ui/CEditUI.h"
@@ -18,25 +19,6 @@ constexpr int kPollingOptions = 4;
 constexpr uint16_t kDefaultRepeatRate = 31;
 constexpr uint16_t kDefaultRepeatDelay = 1;
 
-// Panel controls whose change applies the key being edited.
-constexpr const char* kApplyingCombos[] = {"keyset_mousekey_combo",   "keyset_mouseswing_combo",
-                                           "keyset_mousewheel_combo", "keyset_mousedpi_combo",
-                                           "keyset_media_combo",      "keyset_system_combo",
-                                           "keyset_macro_combo",      "keyset_macro_over_combo",
-                                           "keyset_gunkey_combo",     "keyset_combokey_combo"};
-constexpr const char* kApplyingEdits[] = {
-    "keyset_mouseswing_num_edit",     "keyset_mouseswing_delay_edit",
-    "keyset_mouseswing_speed_edit",   "keyset_mousewheel_num_edit",
-    "keyset_mousewheel_delay_edit",   "keyset_mousewheel_speed_edit",
-    "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
-    "keyset_macro_cycle_edit"};
-
-template <size_t N>
-bool NameIn(const QString& name, const char* const (&names)[N]) {
-    for (const char* n : names)
-        if (NameIs(name, n)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -60,7 +42,7 @@ bool CTarvixKeyboardDevice::OnPageNotify(TNotifyUI& msg) {
         return true;
     }
     if ((type == QLatin1String("killfocus") || type == QLatin1String("return")) &&
-        NameIn(name, kApplyingEdits)) {
+        NameIn(name, kKeySetApplyingEdits)) {
         SaveEditedKey();
         return true;
     }
@@ -143,7 +125,7 @@ bool CTarvixKeyboardDevice::HandleItemSelect(const QString& name) {
         SaveEditedKey();
         return true;
     }
-    if (NameIn(name, kApplyingCombos)) {
+    if (NameIn(name, kKeySetApplyingCombos)) {
         if (NameIs(name, "keyset_macro_over_combo")) m_pKeySet->ShowChosenFunction();
         SaveEditedKey();
         return true;

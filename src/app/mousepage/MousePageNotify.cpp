@@ -4,6 +4,7 @@
 #include "app/ControlNames.h"
 #include "app/DesktopSettings.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
+#include "app/keyboardpage/KeySetNames.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
 #include "device/ReportResult.h"
 #include "mouse/MouseDpi.h"
@@ -13,30 +14,10 @@
 
 namespace {
 
-// Panel controls whose change applies the button being edited.
-constexpr const char* kApplyingCombos[] = {"keyset_function_combo",   "keyset_mousekey_combo",
-                                           "keyset_mouseswing_combo", "keyset_mousewheel_combo",
-                                           "keyset_mousedpi_combo",   "keyset_media_combo",
-                                           "keyset_system_combo",     "keyset_macro_combo",
-                                           "keyset_macro_over_combo", "keyset_gunkey_combo",
-                                           "keyset_combokey_combo"};
-constexpr const char* kApplyingEdits[] = {
-    "keyset_mouseswing_num_edit",     "keyset_mouseswing_delay_edit",
-    "keyset_mouseswing_speed_edit",   "keyset_mousewheel_num_edit",
-    "keyset_mousewheel_delay_edit",   "keyset_mousewheel_speed_edit",
-    "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
-    "keyset_macro_cycle_edit"};
 
 // The pointer settings' places in the profile's five values.
 enum PointerValue { kDoubleClick = 0, kPointerSpeed = 1, kPrecision = 2, kPageScroll = 3,
                     kScrollLines = 4 };
-
-template <size_t N>
-bool NameIn(const QString& name, const char* const (&names)[N]) {
-    for (const char* n : names)
-        if (NameIs(name, n)) return true;
-    return false;
-}
 
 bool PrefixIs(const SplitName& split, const char* prefix) {
     return split.prefix.compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0;
@@ -74,14 +55,15 @@ bool CTarvixMouseDevice::HandleKeys(TNotifyUI& msg, const QString& name) {
         return true;
     }
     if (!m_pKeySet) return false;
-    if (type == QLatin1String(UINOTIFY_ITEMSELECT) && NameIn(name, kApplyingCombos)) {
+    if (type == QLatin1String(UINOTIFY_ITEMSELECT) &&
+        (NameIs(name, "keyset_function_combo") || NameIn(name, kKeySetApplyingCombos))) {
         if (NameIs(name, "keyset_function_combo")) m_pKeySet->ChooseFunction();
         if (NameIs(name, "keyset_macro_over_combo")) m_pKeySet->ShowChosenFunction();
         SaveEditedButton();
         return true;
     }
     if ((type == QLatin1String(UINOTIFY_KILLFOCUS) || type == QLatin1String(UINOTIFY_RETURN)) &&
-        NameIn(name, kApplyingEdits)) {
+        NameIn(name, kKeySetApplyingEdits)) {
         SaveEditedButton();
         return true;
     }
