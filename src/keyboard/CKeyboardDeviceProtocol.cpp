@@ -12,21 +12,22 @@
 #include "keyboard/MacroImage.h"
 #include "macro/MacroEvent.h"
 #include "macro/MacroFiles.h"
+#include "device/DeviceRecordFields.h"
 #include "device/PowerRecord.h"
 #include "platform/sys/Trace.h"
 
 namespace {
 
-constexpr size_t kPositionCountByte = 5;
-constexpr size_t kMacroMemoryByte = 6;
-constexpr size_t kMacroMemoryUnit = 128;
+using deviceinfo::kMacroMemoryByte;
+using deviceinfo::kMacroMemoryUnit;
+using deviceinfo::kPositionCountByte;
 constexpr size_t kDeviceValueByte = 17;
 constexpr size_t kZeroedByte = 16;
 
-constexpr uint16_t kEventSettingsChanged = 0x401;
+constexpr uint16_t kEventSettingsChanged = deviceevent::kSettingsChanged;
 constexpr uint16_t kEventProfilesChanged = 0x402;
-constexpr uint16_t kEventProfileSwitched = 0x10;  // high byte of 0x10xy
-constexpr uint16_t kEventStageSwitched = 0x11;    // high byte of 0x11xy
+constexpr uint16_t kEventProfileSwitched = deviceevent::kProfileSwitched;
+constexpr uint16_t kEventStageSwitched = deviceevent::kStageSwitched;
 
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

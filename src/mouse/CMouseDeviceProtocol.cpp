@@ -8,20 +8,21 @@
 #include "keyboard/MacroImage.h"
 #include "macro/MacroEvent.h"
 #include "macro/MacroFiles.h"
+#include "device/DeviceRecordFields.h"
 #include "device/PowerRecord.h"
 #include "platform/sys/Trace.h"
 
 namespace {
 
-constexpr size_t kPositionCountByte = 5;
-constexpr size_t kMacroMemoryByte = 6;
-constexpr size_t kMacroMemoryUnit = 128;
+using deviceinfo::kMacroMemoryByte;
+using deviceinfo::kMacroMemoryUnit;
+using deviceinfo::kPositionCountByte;
 constexpr size_t kReportRateWord = 5;
 
-constexpr uint16_t kEventSync = 0x0401;
+constexpr uint16_t kEventSync = deviceevent::kSettingsChanged;
 constexpr uint16_t kEventKeyPress = 0x0403;
-constexpr uint16_t kEventProfileSwitched = 0x10;  // high byte of 0x10nn
-constexpr uint16_t kEventStageSwitched = 0x11;    // high byte of 0x11nn
+constexpr uint16_t kEventProfileSwitched = deviceevent::kProfileSwitched;
+constexpr uint16_t kEventStageSwitched = deviceevent::kStageSwitched;
 
 // A key list with one entry per logical button: the profile's, and the button's identity for
 // what the profile lacks.
