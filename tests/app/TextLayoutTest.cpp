@@ -146,6 +146,42 @@ TEST_F(TextsAndScale, KeyboardPageTabsFitAndReadInBothLanguagesAndScales) {
     }
 }
 
+TEST_F(TextsAndScale, MousePageTabsFitAndReadInBothLanguagesAndScales) {
+    ASSERT_TRUE(devices->Plug("mouse"));
+    CPaintManagerUI* pm = wnd->GetPaintManager();
+    CControlUI* page = pm->FindControl(QStringLiteral("device_page_mouse"));
+    CControlUI* entry = pm->FindControl(QStringLiteral("device_entry_mouse"));
+    ASSERT_TRUE(page && entry);
+    ASSERT_TRUE(PumpUntil([&] { return entry->IsVisible(); })) << "the mouse arrived";
+    auto on = [&](const char* name) {
+        return pm->FindSubControlByName(page, QString::fromLatin1(name));
+    };
+    auto* select = pm->FindSubControlByName(entry, QStringLiteral("device_select"));
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->Activate());
+    ASSERT_TRUE(PumpUntil([&] { return page->isVisibleTo(wnd->GetHWND()); }));
+    for (const Setting& s : kSettings) {
+        SCOPED_TRACE(s.Name().toStdString());
+        Apply(s);
+        ASSERT_TRUE(on("deng_Op_tab")->Activate());
+        Settle();
+        Check(Root(), QStringLiteral("mouse lighting"), true);
+        ASSERT_TRUE(on("key_Op_tab")->Activate());
+        Settle();
+        Check(Root(), QStringLiteral("mouse keys"), true);
+        ASSERT_TRUE(on("system_Op_tab")->Activate());
+        // DPI stages, then report rate and pointer. (The fire-key panel scrolls within its tab,
+        // so its lower rows are out of view by design; its own test looks at it whole.)
+        for (int tab = 0; tab < 2; ++tab) {
+            ASSERT_TRUE(on(QStringLiteral("mouse_device_seting_option_%1").arg(tab).toLatin1())
+                            ->Activate());
+            Settle();
+            Check(Root(), QStringLiteral("mouse performance %1").arg(tab), true);
+        }
+        Shot(wnd->GetHWND(), QStringLiteral("mouse_performance_%1.png").arg(s.Name()));
+    }
+}
+
 TEST_F(TextsAndScale, SmallWindowsFollowTheMainWindowsScaleAndFit) {
     for (const Setting& s : kSettings) {
         SCOPED_TRACE(s.Name().toStdString());
