@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 
@@ -197,6 +198,21 @@ TEST(MakeTimestampId, PadsEveryFieldButTheYear) {
     std::string id = MakeTimestampId();
     EXPECT_TRUE(std::regex_match(id, std::regex(R"(\d{4,}_\d\d_\d\d_\d\d_\d\d_\d\d_\d\d\d)")))
         << id;
+}
+
+TEST(FormatTimestampId, SecondsAndMillisecondsOfTheMomentInAnyTimeZone) {
+    using std::chrono::milliseconds;
+    using Time = std::chrono::system_clock::time_point;
+    struct Case {
+        Time when;
+        const char* ending;  // zone offsets are whole minutes, so seconds are the same everywhere
+    } cases[] = {{Time(milliseconds(1)), "_00_001"},
+                 {Time(milliseconds(59999)), "_59_999"},
+                 {Time(milliseconds(-1)), "_59_999"}};  // before 1970 rounds down, not to zero
+    for (const Case& c : cases) {
+        const std::string id = FormatTimestampId(c.when);
+        EXPECT_TRUE(id.ends_with(c.ending)) << id;
+    }
 }
 
 }  // namespace

@@ -169,13 +169,21 @@ bool WriteJsonFile(const std::string& path, const Json::Value& value) {
 }
 
 std::string MakeTimestampId() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    return FormatTimestampId(std::chrono::system_clock::now());
+}
+
+std::string FormatTimestampId(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    // Rounded down (also before 1970), so the millisecond part is always 0..999.
+    const auto sinceEpoch = floor<milliseconds>(when.time_since_epoch());
+    const auto secs = floor<seconds>(sinceEpoch);
+    const int millis = static_cast<int>((sinceEpoch - secs).count());
+    const time_t t = static_cast<time_t>(secs.count());
     tm local{};
-    localtime_r(&now.tv_sec, &local);
+    localtime_r(&t, &local);
     char text[200];
     std::snprintf(text, sizeof(text), "%d_%02d_%02d_%02d_%02d_%02d_%03d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(now.tv_nsec / 1000000));
+                  millis);
     return text;
 }

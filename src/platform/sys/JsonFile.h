@@ -4,6 +4,7 @@
 // Writing: Json::StyledWriter's text plus one line break, written atomically.
 #include <json/json.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -44,3 +45,6 @@ bool WriteJsonFile(const std::string& path, const Json::Value& value);
 
 // Local time as "year_MM_dd_hh_mm_ss_mmm" (year unpadded): the identity of profiles and macros.
 std::string MakeTimestampId();
+// The same text for a given moment, so that callers with their own clock (tests, the profile
+// list's search for a free identity) format it identically.
+std::string FormatTimestampId(std::chrono::system_clock::time_point when);
