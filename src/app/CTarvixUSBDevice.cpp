@@ -82,7 +82,7 @@ bool CTarvixUSBDevice::IsPageOnScreen() const {
 
 void CTarvixUSBDevice::ShowLinkMode() {
     if (!m_pManager) return;
-    CControlUI* label = m_pManager->FindSubControlByName(this, QStringLiteral("device_link_mode"));
+    CControlUI* label = Find(QStringLiteral("device_link_mode"));
     if (!label) return;
     const CReportChannel& channel = m_core.CommandChannel();
     // The user data names the mode for anyone who reads the page without reading its language.
@@ -127,4 +127,9 @@ void CTarvixUSBDevice::ShowPowerRecord(const PowerRecord& record, uint8_t status
         }
         if (m_pMainWnd) m_pMainWnd->PostMessage(kMsgPowerStatus, status, 0);
     });
+}
+
+CControlUI* CTarvixUSBDevice::Find(const QString& name) const {
+    if (!m_pManager) return nullptr;
+    return m_pManager->FindSubControlByName(const_cast<CTarvixUSBDevice*>(this), name);
 }

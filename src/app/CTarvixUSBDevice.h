@@ -106,6 +106,8 @@ protected:
     void OnInterfaceThread(std::function<void()> work);
     void ScheduleSync(int delayMs);
     void ShowPowerRecord(const PowerRecord& record, uint8_t status);
+    // The control of that name on this page (null when it has none).
+    CControlUI* Find(const QString& name) const;
 
     // Shows LED `led`'s colour record (red, green, blue, alpha from the low byte up) on its
     // button; unchanged colours are not repainted.

@@ -1,7 +1,6 @@
 #include "keyboard/CKeyboardDeviceProtocol.h"
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "macro/MacroEvent.h"
 #include "macro/MacroFiles.h"
 #include "device/DeviceRecordFields.h"
+#include "keyboard/CoreLight.h"
 #include "device/PowerRecord.h"
 #include "platform/sys/Trace.h"
 
@@ -149,7 +149,7 @@ bool CKeyboardDeviceProtocol::ReadSettings() {
     return SaveLightAndStages(light);
 }
 
-void CKeyboardDeviceProtocol::LoadFromProfile() {
+void CKeyboardDeviceProtocol::LoadFromProfile(bool onDevice) {
     std::vector<KeyListEntry> list = m_profile.GetKeyList();
     // A profile with fewer keys than the page (or none) gets the factory codes for the rest.
     for (size_t i = list.size(); i < keytables::kUiKeyCount; ++i) {
@@ -161,7 +161,7 @@ void CKeyboardDeviceProtocol::LoadFromProfile() {
     }
     list.resize(keytables::kUiKeyCount);
     m_keyList = std::move(list);
-    m_savedKeyList = m_keyList;
+    if (onDevice) m_savedKeyList = m_keyList;
     SetCurrentLight(m_profile.GetLightInfo());
     m_stages = KeyboardSystemStages::FromProfile(m_profile.GetSystemStages());
 }
@@ -173,26 +173,17 @@ bool CKeyboardDeviceProtocol::SaveLightAndStages(const LightInfo& light) {
 }
 
 LightInfo CKeyboardDeviceProtocol::CurrentLight() const {
-    const CDeviceCore::LightInfoRecord record = m_core.GetLightInfo();
-    LightInfo light;
-    std::memcpy(&light, record.data(), sizeof light);
-    return light;
+    return CoreLight(m_core);
 }
 
 void CKeyboardDeviceProtocol::SetCurrentLight(const LightInfo& light) {
-    CDeviceCore::LightInfoRecord record;
-    std::memcpy(record.data(), &light, sizeof light);
-    m_core.SetLightInfo(record);
+    SetCoreLight(m_core, light);
 }
 
 // ---- key assignment ----
 
 void CKeyboardDeviceProtocol::SetKeyAssignment(size_t uiKey, const KeyListEntry& entry) {
-    if (uiKey >= m_keyList.size()) return;
-    m_keyList[uiKey] = entry;
-    m_keyList[uiKey].current.keyIndex = m_keyList[uiKey].factory.keyIndex =
-        static_cast<uint16_t>(uiKey);
-    m_profile.SetKeyList(m_keyList);
+    if (StoreKeyAssignment(m_keyList, uiKey, entry)) m_profile.SetKeyList(m_keyList);
 }
 
 bool CKeyboardDeviceProtocol::SaveProfileData() {
@@ -201,12 +192,7 @@ bool CKeyboardDeviceProtocol::SaveProfileData() {
 }
 
 std::vector<size_t> CKeyboardDeviceProtocol::UnsavedKeys() const {
-    std::vector<size_t> keys;
-    for (size_t i = 0; i < m_keyList.size(); ++i)
-        if (i >= m_savedKeyList.size() ||
-            m_keyList[i].current.Code() != m_savedKeyList[i].current.Code())
-            keys.push_back(i);
-    return keys;
+    return ChangedKeys(m_keyList, m_savedKeyList);
 }
 
 void CKeyboardDeviceProtocol::DiscardUnsavedKeys() {

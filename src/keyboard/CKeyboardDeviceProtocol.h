@@ -57,7 +57,10 @@ public:
     // channel is closed or a read failed.
     bool ReadSettings();
     // The device part of loading a profile: key list, light record and system settings.
-    void LoadFromProfile();
+    // `onDevice`: the profile's key list is what the device has (a profile loaded as the
+    // device uses it); false for one that is not on the device yet (restored defaults), whose
+    // keys then wait for a save.
+    void LoadFromProfile(bool onDevice = true);
 
     // Key assignment.
     const KeyMaps& Maps() const { return m_maps; }

@@ -1,7 +1,6 @@
 #include "mouse/CMouseDeviceProtocol.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "device/ReportBuilders.h"
 #include "device/ReportResult.h"
@@ -9,6 +8,7 @@
 #include "macro/MacroEvent.h"
 #include "macro/MacroFiles.h"
 #include "device/DeviceRecordFields.h"
+#include "keyboard/CoreLight.h"
 #include "device/PowerRecord.h"
 #include "platform/sys/Trace.h"
 
@@ -130,8 +130,9 @@ bool CMouseDeviceProtocol::OnDeviceSync() {
     return read;
 }
 
-void CMouseDeviceProtocol::LoadFromProfile() {
+void CMouseDeviceProtocol::LoadFromProfile(bool onDevice) {
     m_keyList = ButtonKeyList(m_profile.GetKeyList());
+    if (onDevice) m_savedKeyList = m_keyList;
     SetCurrentLight(m_profile.GetLightInfo());
     m_stages = m_profile.GetDpiStages();
     m_activeStage = m_profile.GetActiveStage();
@@ -142,11 +143,7 @@ void CMouseDeviceProtocol::LoadFromProfile() {
 // ---- buttons and macros ----
 
 void CMouseDeviceProtocol::SetKeyAssignment(size_t button, const KeyListEntry& entry) {
-    if (button >= m_keyList.size()) return;
-    m_keyList[button] = entry;
-    m_keyList[button].current.keyIndex = m_keyList[button].factory.keyIndex =
-        static_cast<uint16_t>(button);
-    m_profile.SetKeyList(m_keyList);
+    if (StoreKeyAssignment(m_keyList, button, entry)) m_profile.SetKeyList(m_keyList);
 }
 
 bool CMouseDeviceProtocol::SaveProfileData() {
@@ -204,7 +201,17 @@ int CMouseDeviceProtocol::WriteKeyAssignment(int profile,
     const auto result = Bracketed(
         [&] { return report::WriteKeyTable(m_channel, table.data(), table.size(), profile); },
         false);
+    if (result.value_or(0) == report::kOk) m_savedKeyList = keyList;
     return result.value_or(0);
+}
+
+std::vector<size_t> CMouseDeviceProtocol::UnsavedKeys() const {
+    return ChangedKeys(m_keyList, m_savedKeyList);
+}
+
+void CMouseDeviceProtocol::DiscardUnsavedKeys() {
+    m_keyList = m_savedKeyList;
+    m_profile.SetKeyList(m_keyList);
 }
 
 int CMouseDeviceProtocol::WriteMacros(const std::vector<int>& macroNumbers) {
@@ -303,16 +310,11 @@ void CMouseDeviceProtocol::StoreSystemStages() {
 }
 
 LightInfo CMouseDeviceProtocol::CurrentLight() const {
-    const CDeviceCore::LightInfoRecord record = m_core.GetLightInfo();
-    LightInfo light;
-    std::memcpy(&light, record.data(), sizeof light);
-    return light;
+    return CoreLight(m_core);
 }
 
 void CMouseDeviceProtocol::SetCurrentLight(const LightInfo& light) {
-    CDeviceCore::LightInfoRecord record;
-    std::memcpy(record.data(), &light, sizeof light);
-    m_core.SetLightInfo(record);
+    SetCoreLight(m_core, light);
 }
 
 MouseSettingsMirror CMouseDeviceProtocol::SettingsMirror() const {

@@ -62,7 +62,10 @@ public:
     bool OnDeviceSync();
     // The device part of loading a profile: key list, light record, DPI stages, report rate,
     // pointer settings and correction list.
-    void LoadFromProfile();
+    // `onDevice`: the profile's key list is what the device has (a profile loaded as the
+    // device uses it); false for one that is not on the device yet (restored defaults), whose
+    // keys then wait for a save.
+    void LoadFromProfile(bool onDevice = true);
 
     // What the connection read found.
     bool DeviceInfoRead() const { return m_infoRead; }
@@ -78,6 +81,10 @@ public:
     void SetKeyAssignment(size_t button, const KeyListEntry& entry);
     // Copies the key list into the profile data and writes the profile file.
     bool SaveProfileData();
+    // Buttons whose assignment differs from what the mouse last took (or, before any upload,
+    // from the profile as loaded); Discard goes back to that.
+    std::vector<size_t> UnsavedKeys() const;
+    void DiscardUnsavedKeys();
     // Buttons whose macro is gone from "macro.config" get their default; when any did, the
     // profile is saved. The number of buttons changed (the page then refreshes their labels).
     size_t SyncProfileChoice();
@@ -164,6 +171,7 @@ private:
     std::atomic<uint8_t> m_deviceProfileIndex{0};
 
     std::vector<KeyListEntry> m_keyList;
+    std::vector<KeyListEntry> m_savedKeyList;  // what the mouse has, as far as we know
     std::vector<DpiStageRecord> m_stages;
     int m_activeStage = 0;
     CMouseProfiledata::SystemStages m_systemStages{};

@@ -30,10 +30,7 @@ Bytes Pattern(size_t n, uint8_t seed) {
 // A host's command channel on a served product.
 struct Host {
     Host(const std::string& product, int mode) : rig(product) {
-        opened = channel.OpenInterface(mode == 2 ? ChannelSide::Receiver : ChannelSide::Direct,
-                                       rig.CommandPath());
-        channel.SetMode(mode);
-        channel.SetOpen(opened);
+        opened = rig.OpenCommand(channel, mode);
     }
     std::vector<Bytes> Sent() const { return rig.firmware->Log().Received(0x04); }
     VhidRig rig;

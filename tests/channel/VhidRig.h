@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "device/CReportChannel.h"
 #include "vdev/VirtualDeviceSet.h"
 #include "vdev/VirtualProducts.h"
 #include "vdev/firmware/CommandSetFirmware.h"
@@ -46,6 +47,16 @@ public:
         for (int i = 0; i < 2000 && server->ConnectionCount() < n; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return server->ConnectionCount() >= n;
+    }
+
+    // Opens the product's command interface on `channel` as a host does: mode 1 over the
+    // cable, 2 through the receiver. Whether it opened.
+    bool OpenCommand(CReportChannel& channel, int mode) const {
+        const bool opened = channel.OpenInterface(
+            mode == 2 ? ChannelSide::Receiver : ChannelSide::Direct, CommandPath());
+        channel.SetMode(mode);
+        channel.SetOpen(opened);
+        return opened;
     }
 
     // collection 0: the single-collection headset path (no "&col").

@@ -133,6 +133,16 @@ TEST(KeyboardProtocol, UnsavedKeysUntilTheKeyboardTakesThem) {
     EXPECT_TRUE(rig.protocol->UnsavedKeys().empty());
     EXPECT_EQ(rig.protocol->KeyList()[0].current.Code(), 0x30E900u) << "what the keyboard has";
     EXPECT_NE(esc, 0x30E900u);
+
+    // A profile that is not on the keyboard yet (restored defaults) leaves its keys waiting; one
+    // loaded as the keyboard uses it does not.
+    std::vector<KeyListEntry> other = rig.protocol->KeyList();
+    other[2] = Assigned(2, {0x30, 0xEA, 0x00});
+    rig.profile.SetKeyList(other);
+    rig.protocol->LoadFromProfile(false);
+    EXPECT_EQ(rig.protocol->UnsavedKeys(), (std::vector<size_t>{2}));
+    rig.protocol->LoadFromProfile();
+    EXPECT_TRUE(rig.protocol->UnsavedKeys().empty());
 }
 
 TEST(KeyboardProtocol, KeyTableUploadWithMacroSlots) {

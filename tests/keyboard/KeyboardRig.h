@@ -48,11 +48,7 @@ struct KeyboardRig {
     explicit KeyboardRig(int mode = 1) : vhid(mode == 2 ? "keyboard-rx" : "keyboard") {
         folder = dir.Path() + "/";
         profile.SetProfilePath(folder + "profile.Json");
-        CReportChannel& ch = core.CommandChannel();
-        opened = ch.OpenInterface(mode == 2 ? ChannelSide::Receiver : ChannelSide::Direct,
-                                  vhid.CommandPath());
-        ch.SetMode(mode);
-        ch.SetOpen(opened);
+        opened = vhid.OpenCommand(core.CommandChannel(), mode);
         protocol = std::make_unique<CKeyboardDeviceProtocol>(core, profile, folder);
         protocol->SetEffectCodes(TestEffectCodes());
         protocol->SetPage(&page);

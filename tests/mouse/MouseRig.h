@@ -62,11 +62,7 @@ struct MouseRig {
     explicit MouseRig(int mode = 1) : vhid(mode == 2 ? "mouse-rx" : "mouse") {
         folder = dir.Path() + "/";
         profile.SetProfilePath(folder + "profile.Json");
-        CReportChannel& ch = core.CommandChannel();
-        opened = ch.OpenInterface(mode == 2 ? ChannelSide::Receiver : ChannelSide::Direct,
-                                  vhid.CommandPath());
-        ch.SetMode(mode);
-        ch.SetOpen(opened);
+        opened = vhid.OpenCommand(core.CommandChannel(), mode);
         protocol = std::make_unique<CMouseDeviceProtocol>(core, profile, folder);
         protocol->SetEffectCodes(MouseEffectCodes());
         protocol->SetPage(&page);

@@ -54,11 +54,6 @@ void* CTarvixKeyboardDevice::GetInterface(const QString& name) {
     return CTarvixUSBDevice::GetInterface(name);
 }
 
-CControlUI* CTarvixKeyboardDevice::Find(const QString& name) const {
-    if (!m_pManager) return nullptr;
-    return m_pManager->FindSubControlByName(const_cast<CTarvixKeyboardDevice*>(this), name);
-}
-
 void CTarvixKeyboardDevice::InitPage() {
     CTarvixUSBDevice::InitPage();
     m_userFolder = UserDataFolder(DeviceName());
@@ -161,7 +156,8 @@ void CTarvixKeyboardDevice::RefreshKeyLabels() {
     const std::vector<std::string> macros = MacroNames();
     const QString prefix = Text("Key_Set");
     std::vector<bool> unsaved(list.size(), false);
-    for (size_t key : m_protocol->UnsavedKeys()) unsaved[key] = true;
+    const std::vector<size_t> waiting = m_protocol->UnsavedKeys();
+    for (size_t key : waiting) unsaved[key] = true;
     const QString unsavedNote = QStringLiteral("\n") + Text("key_unsaved_tip_text");
     for (size_t i = 0; i < m_buttons.keys.size() && i < list.size(); ++i) {
         CDeviceKeyButtonUI* button = m_buttons.keys[i];
@@ -182,7 +178,7 @@ void CTarvixKeyboardDevice::RefreshKeyLabels() {
         // The mark shows a key that no longer does what it is labelled with.
         button->SetKeySetHidden(ShowsDefaultName(list[i], macros) ? 1 : 0);
     }
-    ShowSaveState();
+    ShowSaveState(waiting.size());
 }
 
 void CTarvixKeyboardDevice::SelectKey(int uiKey, bool showKeyTab) {
@@ -297,7 +293,7 @@ void CTarvixKeyboardDevice::RestoreDefaults() {
         return;
     }
     m_profile.SetDeviceSection(devices[index]);
-    m_protocol->LoadFromProfile();
+    m_protocol->LoadFromProfile(false);
     if (m_light && m_customColours) LoadLightState(m_profile, *m_light, *m_customColours);
     if (!m_protocol->SaveProfileData()) Trace("keyboard: the profile could not be saved");
     RefreshPage();

@@ -99,9 +99,8 @@ private:
     void ShowDelayLabel();
     // "key_butt_prosave" stressed, with the count, while assignments wait for it
     // (KeyboardPageSaveState.cpp); the short note after a save that worked.
-    void ShowSaveState();
+    void ShowSaveState(size_t waiting);
     void ShowSavedNote();
-    CControlUI* Find(const QString& name) const;
     bool OptionSelected(const QString& name) const;
 
     CKeyboardProfiledata m_profile;

@@ -30,7 +30,7 @@ void CTarvixKeyboardDevice::DiscardUnsavedChanges() {
     CancelEditedKey();
 }
 
-void CTarvixKeyboardDevice::ShowSaveState() {
+void CTarvixKeyboardDevice::ShowSaveState(size_t waiting) {
     CControlUI* c = Find(QStringLiteral("key_butt_prosave"));
     auto* button = c ? static_cast<CButtonUI*>(c->GetInterface(QStringLiteral("Button"))) : nullptr;
     if (!button || !m_protocol) return;
@@ -39,7 +39,6 @@ void CTarvixKeyboardDevice::ShowSaveState() {
         m_saveButtonColours[1] = button->GetHotBkColor();
         m_saveButtonColours[2] = button->GetPushedBkColor();
     }
-    const size_t waiting = m_protocol->UnsavedKeys().size();
     const DWORD* colours = waiting > 0 ? kStressedColours : m_saveButtonColours;
     button->SetBkColor(colours[0]);
     button->SetHotBkColor(colours[1]);

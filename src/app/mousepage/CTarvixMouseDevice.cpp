@@ -38,11 +38,6 @@ void* CTarvixMouseDevice::GetInterface(const QString& name) {
     return CTarvixUSBDevice::GetInterface(name);
 }
 
-CControlUI* CTarvixMouseDevice::Find(const QString& name) const {
-    if (!m_pManager) return nullptr;
-    return m_pManager->FindSubControlByName(const_cast<CTarvixMouseDevice*>(this), name);
-}
-
 CTabLayoutUI* CTarvixMouseDevice::Tabs(const char* name) const {
     CControlUI* c = Find(QString::fromLatin1(name));
     return c ? static_cast<CTabLayoutUI*>(c->GetInterface(QStringLiteral("TabLayout"))) : nullptr;

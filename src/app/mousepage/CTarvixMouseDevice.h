@@ -87,7 +87,6 @@ public:
     void ShowReportRate(int option);
 
 private:
-    CControlUI* Find(const QString& name) const;
     CTabLayoutUI* Tabs(const char* name) const;
     CControlUI* StageControl(const char* prefix, int stage) const;
 
@@ -112,7 +111,6 @@ private:
     CMouseProfiledata m_profile;
     std::unique_ptr<CMouseDeviceProtocol> m_protocol;
     int m_selectedButton = -1;
-    std::vector<KeyListEntry> m_savedKeyList;  // what the mouse last took
 
     CKeySetControlUI* m_pKeySet = nullptr;
     CShootControlUI* m_pShoot = nullptr;

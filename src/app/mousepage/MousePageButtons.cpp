@@ -34,6 +34,9 @@ void CTarvixMouseDevice::RefreshButtonLabels() {
     CControlUI* c = Find(QStringLiteral("device_setkeyinfo_list"));
     auto* rows = c ? static_cast<CListUI*>(c->GetInterface(QStringLiteral("List"))) : nullptr;
     if (rows) rows->RemoveAll();
+    std::vector<bool> waiting(list.size(), false);
+    if (m_protocol)
+        for (size_t button : m_protocol->UnsavedKeys()) waiting[button] = true;
     for (int i = 0; i < kButtonCount; ++i) {
         const QString name = Text(kButtonNames[i]);
         QString does;
@@ -48,10 +51,8 @@ void CTarvixMouseDevice::RefreshButtonLabels() {
                 does = QString::fromStdString(a.text);
             }
         }
-        const bool unsaved = static_cast<size_t>(i) < list.size() &&
-                             static_cast<size_t>(i) < m_savedKeyList.size() &&
-                             list[static_cast<size_t>(i)].current.Code() !=
-                                 m_savedKeyList[static_cast<size_t>(i)].current.Code();
+        const bool unsaved =
+            static_cast<size_t>(i) < waiting.size() && waiting[static_cast<size_t>(i)];
         if (static_cast<size_t>(i) < m_buttons.keys.size())
             if (CDeviceKeyButtonUI* chip = m_buttons.keys[static_cast<size_t>(i)]) {
                 chip->SetText(name);
@@ -67,12 +68,7 @@ void CTarvixMouseDevice::RefreshButtonLabels() {
 }
 
 int CTarvixMouseDevice::UnsavedChangeCount() const {
-    if (!m_protocol) return 0;
-    const auto& list = m_protocol->KeyList();
-    int count = 0;
-    for (size_t i = 0; i < list.size() && i < m_savedKeyList.size(); ++i)
-        if (list[i].current.Code() != m_savedKeyList[i].current.Code()) ++count;
-    return count;
+    return m_protocol ? static_cast<int>(m_protocol->UnsavedKeys().size()) : 0;
 }
 
 void CTarvixMouseDevice::SaveUnsavedChanges() {
@@ -81,8 +77,7 @@ void CTarvixMouseDevice::SaveUnsavedChanges() {
 
 void CTarvixMouseDevice::DiscardUnsavedChanges() {
     if (!m_protocol) return;
-    for (size_t i = 0; i < m_savedKeyList.size(); ++i)
-        m_protocol->SetKeyAssignment(i, m_savedKeyList[i]);
+    m_protocol->DiscardUnsavedKeys();
     RefreshPage();
 }
 
@@ -122,6 +117,5 @@ void CTarvixMouseDevice::ApplyToMouse() {
         ShowMessage(QStringLiteral("message_keys_not_written_text"));
         return;
     }
-    m_savedKeyList = m_protocol->KeyList();
     RefreshButtonLabels();
 }

@@ -56,10 +56,7 @@ void CTarvixMouseDevice::LoadProfile() {
         m_profile.SetProfilePath(path);
         m_profile.LoadDeviceSection(path);
     }
-    if (m_protocol) {
-        m_protocol->LoadFromProfile();
-        m_savedKeyList = m_protocol->KeyList();
-    }
+    if (m_protocol) m_protocol->LoadFromProfile();
 }
 
 void CTarvixMouseDevice::RefreshPage() {
@@ -116,7 +113,7 @@ void CTarvixMouseDevice::RestoreDefaults() {
         return;
     }
     m_profile.SetDeviceSection(devices[index]);
-    m_protocol->LoadFromProfile();
+    m_protocol->LoadFromProfile(false);
     if (!m_protocol->SaveProfileData()) Trace("mouse: the profile could not be saved");
     ReportSettingsWrite(m_protocol->WriteCurrentSettings());
     if (m_light) m_light->Restart();
