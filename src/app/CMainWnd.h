@@ -98,6 +98,8 @@ private:
     // Asks, device by device (or for `only`), whether edits still waiting for a device are to
     // be saved to it or discarded.
     void AskAboutUnsavedChanges(CTarvixUSBDevice* only);
+    // Timer 1055: the current device goes to the profile its panel's combo shows.
+    void SwitchCurrentDeviceProfile();
     QList<CTarvixUSBDevice*> AllDevices() const;
 
     struct WorkerSlot {

@@ -4,11 +4,17 @@
 #include <QThread>
 #include <algorithm>
 
+#include "app/AuxWindows.h"
 #include "app/CDeviceOptionUI.h"
 #include "app/MainMessages.h"
+#include "app/keyboardpage/KeyboardProfileFile.h"
+#include "app/profilepanel/CDeviceProfileUI.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CMpDevicePowerUI.h"
+#include "keyboard/KeyAssignmentApply.h"
+#include "platform/sys/UserFolders.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
 #include "ui/CWindowWnd.h"
 
 CTarvixUSBDevice::CTarvixUSBDevice() = default;
@@ -44,7 +50,45 @@ void CTarvixUSBDevice::InitPage() {
     }
     BindPageButtons(m_pManager, this, static_cast<int>(m_core.KeyCount()),
                     static_cast<int>(m_core.LedCount()), m_buttons);
+    BindProfilePanel();
     ShowLinkMode();
+}
+
+void CTarvixUSBDevice::BindProfilePanel() {
+    CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "DeviceProfile") : nullptr;
+    m_pProfilePanel =
+        c ? static_cast<CDeviceProfileUI*>(c->GetInterface(QStringLiteral("DeviceProfile")))
+          : nullptr;
+    if (!m_pProfilePanel) return;
+    m_pProfilePanel->SetDeviceKind(DeviceType());
+    m_pProfilePanel->SetFolders(UserDataFolder(DeviceName()), DefaultProfilePath(DeviceName()));
+    m_pProfilePanel->AttachMenu(this);
+    m_pProfilePanel->SetMessenger([this](const QString& textId, int argument, bool ask) {
+        return ShowPageMessage(textId, argument, ask);
+    });
+    m_pProfilePanel->SetApplyHandler([this] { ApplySelectedProfile(); });
+    m_pProfilePanel->InitProfileList();
+}
+
+bool CTarvixUSBDevice::HandleProfileNotify(TNotifyUI& msg) {
+    return m_pProfilePanel && m_pProfilePanel->HandleNotify(msg);
+}
+
+std::string CTarvixUSBDevice::CurrentProfilePath(const std::string& userFolder) const {
+    if (m_pProfilePanel) {
+        const std::string path = m_pProfilePanel->CurrentProfilePath();
+        if (!path.empty()) return path;
+    }
+    return SelectedProfilePath(userFolder);
+}
+
+bool CTarvixUSBDevice::ShowPageMessage(const QString& textId, int argument, bool ask) {
+    QString text = CResourceManager::GetInstance()->GetText(textId);
+    text.replace(QStringLiteral("%d"), QString::number(argument));
+    // The message opens at the scale of the window the page is in.
+    return CMsgWnd::ShowMessage(m_pMainWnd, QString(), text,
+                                m_pManager ? m_pManager->GetDPI() : CPaintManagerUI::GetAllDPI(),
+                                false, ask ? 1 : 0) == 1;
 }
 
 void CTarvixUSBDevice::PaintPreview() {
@@ -132,4 +176,21 @@ void CTarvixUSBDevice::ShowPowerRecord(const PowerRecord& record, uint8_t status
 CControlUI* CTarvixUSBDevice::Find(const QString& name) const {
     if (!m_pManager) return nullptr;
     return m_pManager->FindSubControlByName(const_cast<CTarvixUSBDevice*>(this), name);
+}
+
+bool CTarvixUSBDevice::ReportKeyApply(const ApplyOutcome& out) {
+    if (!out.message.empty()) {
+        ShowPageMessage(QString::fromStdString(out.message), out.messageArgument);
+        return false;
+    }
+    // A refused macro image or key table must not look like a save that worked.
+    if (out.macrosRefused) {
+        ShowPageMessage(QStringLiteral("message_macro_refused_text"));
+        return false;
+    }
+    if (!out.keysWritten) {
+        ShowPageMessage(QStringLiteral("message_keys_not_written_text"));
+        return false;
+    }
+    return true;
 }

@@ -17,6 +17,8 @@
 #include "ui/CNotifyPump.h"
 
 class CMpDevicePowerUI;
+struct ApplyOutcome;
+class CDeviceProfileUI;
 class CWindowWnd;
 class CDeviceOptionUI;
 
@@ -73,6 +75,13 @@ public:
     bool IsAncestorOf(const CControlUI* control) const;
     // "default_btn", after the user confirmed: the shipped defaults become the profile's.
     virtual void RestoreDefaults() {}
+    // The profile panel's choice must reach the device (a switch, a reset, a delete): the page
+    // loads the panel's profile and sends it. Pages without a device class only load it.
+    virtual void ApplySelectedProfile() {}
+    // The page's profile panel; null on a page without one.
+    CDeviceProfileUI* ProfilePanel() const { return m_pProfilePanel; }
+    // The profile panel's notifications; true when it took this one.
+    bool HandleProfileNotify(TNotifyUI& msg);
     // Edits applied on the page but not yet sent to the device (key assignments waiting for
     // "Save to keyboard"). The main window asks about them before they could be lost.
     virtual bool HasUnsavedChanges() const { return UnsavedChangeCount() > 0; }
@@ -108,6 +117,17 @@ protected:
     void ShowPowerRecord(const PowerRecord& record, uint8_t status);
     // The control of that name on this page (null when it has none).
     CControlUI* Find(const QString& name) const;
+    // The profile file the page works on: the panel's selection (the list's "profileselect"
+    // on a page without a panel); empty when none could be chosen.
+    std::string CurrentProfilePath(const std::string& userFolder) const;
+    // A message from the page (a language text id, "%d" replaced by argument), opened at the
+    // window's scale; with ask, true when the user confirmed.
+    bool ShowPageMessage(const QString& textId, int argument = 0, bool ask = false);
+    // The message for a key assignment sent to the device (KeyAssignmentApply); true when
+    // everything went out and nothing had to be said.
+    bool ReportKeyApply(const ApplyOutcome& out);
+    // Finds the page's profile panel and binds it to this device's folders and kind.
+    void BindProfilePanel();
 
     // Shows LED `led`'s colour record (red, green, blue, alpha from the low byte up) on its
     // button; unchanged colours are not repainted.
@@ -119,6 +139,7 @@ protected:
     std::string m_lightFileBaseName;
     CWindowWnd* m_pMainWnd = nullptr;
     CMpDevicePowerUI* m_pPowerPanel = nullptr;
+    CDeviceProfileUI* m_pProfilePanel = nullptr;
     CDeviceOptionUI* m_pEntry = nullptr;
     DeviceInterfaceEntry m_info;
     int m_identityRow = -1;

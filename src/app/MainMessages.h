@@ -22,4 +22,4 @@ enum : UINT {
 enum : WPARAM { PBT_APMSUSPEND = 4, PBT_APMRESUMEAUTOMATIC = 18 };
 
 // Main-window timers.
-enum : UINT { kTimerLayout = 1011, kTimerTrayMenu = 1032 };
+enum : UINT { kTimerLayout = 1011, kTimerTrayMenu = 1032, kTimerProfileSwitch = 1055 };

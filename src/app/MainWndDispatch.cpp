@@ -5,6 +5,7 @@
 #include "app/CTarvixUSBDevice.h"
 #include "app/ControlNames.h"
 #include "app/MainMessages.h"
+#include "app/profilepanel/CDeviceProfileUI.h"
 #include "platform/sys/Trace.h"
 #include "ui/CMenuWnd.h"
 
@@ -22,6 +23,10 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         OnClick(msg);
     } else if (type == QLatin1String("selectchanged")) {
         OnSelectChanged(msg);
+    } else if (type == QLatin1String("itemselect") && msg.pSender &&
+               NameIs(msg.pSender->GetName(), "device_profile_combo")) {
+        // A quick run through the list switches once, to where it stopped.
+        SetTimer(kTimerProfileSwitch, 400);
     } else if (type == QLatin1String("click_wpremove") || type == QLatin1String("click_wpedit")) {
         return;  // these never reach the framework's own handling
     }
@@ -29,8 +34,9 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         // The current device's page takes its own controls' notifications; a hidden page's
         // controls cannot send any.
         if (CTarvixUSBDevice* device = GetCurrentDevice();
-            device && device->IsAncestorOf(msg.pSender))
-            device->OnPageNotify(msg);
+            device && device->IsAncestorOf(msg.pSender)) {
+            if (!device->HandleProfileNotify(msg)) device->OnPageNotify(msg);
+        }
     }
     WindowImplBase::Notify(msg);
     // The framework's default click handling of the caption buttons.
@@ -38,6 +44,15 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         const QString name = msg.pSender->GetName();
         if (name == QLatin1String("closebtn")) Close(IDOK);
     }
+}
+
+void CMainWnd::SwitchCurrentDeviceProfile() {
+    CTarvixUSBDevice* device = GetCurrentDevice();
+    CDeviceProfileUI* panel = device ? device->ProfilePanel() : nullptr;
+    if (!panel) return;
+    // Keys edited for the profile being left belong to it: saved there or dropped first.
+    AskAboutUnsavedChanges(device);
+    panel->SwitchToComboSelection();
 }
 
 void CMainWnd::OnClick(TNotifyUI& msg) {
@@ -177,6 +192,8 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
                 m_pm.Invalidate();
             } else if (wParam == kTimerTrayMenu) {
                 OpenTrayMenu();
+            } else if (wParam == kTimerProfileSwitch) {
+                SwitchCurrentDeviceProfile();
             }
             return 0;
         case kMsgDpiTrace:

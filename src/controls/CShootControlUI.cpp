@@ -1,9 +1,9 @@
 #include "controls/CShootControlUI.h"
 
-#include <QFileDialog>
 #include <algorithm>
 
 #include "controls/CShootPatternViewUI.h"
+#include "controls/FileDialogs.h"
 #include "device/ReportResult.h"
 #include "mouse/shoot/ShootUpload.h"
 #include "ui/CEditUI.h"
@@ -33,12 +33,8 @@ const char* const kChildren[] = {
 
 // Where "Shoot Files(*.shoot)" files are chosen unless the page says otherwise.
 std::string ChooseWithDialog(bool forSaving) {
-    const QString filter = QStringLiteral("Shoot Files(*.shoot)");
-    QString path = forSaving ? QFileDialog::getSaveFileName(nullptr, QString(), QString(), filter)
-                             : QFileDialog::getOpenFileName(nullptr, QString(), QString(), filter);
-    if (forSaving && !path.isEmpty() && !path.endsWith(QLatin1String(".shoot"), Qt::CaseInsensitive))
-        path += QStringLiteral(".shoot");
-    return path.toStdString();
+    return ChooseFileWithDialog(QStringLiteral("Shoot Files(*.shoot)"), QStringLiteral("shoot"),
+                                forSaving);
 }
 
 }  // namespace

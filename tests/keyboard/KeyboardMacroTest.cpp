@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KeyboardRig.h"
+#include "device/ReportCommands.h"
 #include "keyboard/KeyAssignmentApply.h"
 #include "keyboard/KeyMaps.h"
 #include "keyboard/KeyTableUpload.h"
@@ -151,31 +152,43 @@ TEST(KeyboardMaps, UnassignedPositionsAndUntrustedLedPositions) {
 
 namespace {
 
-// The key-set panel's "save to keyboard": macros, then keys, then the profile; the messages.
+// "Save to keyboard" and a profile switch: macros, then keys, then the profile; the messages,
+// and which of them end the sequence before the key table.
 TEST(KeyboardApply, MacrosThenKeysThenProfile) {
     struct Case {
         const char* name;
         int events;
         uint8_t memoryUnits;
+        LongMacroFigure figure;
+        bool refuseMacros;
         const char* message;
         int argument;
         bool keysWritten;
     };
+    using F = LongMacroFigure;
     const Case cases[] = {
-        {"fits", 20, 1, "", 0, true},
-        {"too big", 30, 1, "message_text_16", 4, false},
-        {"too long", 252, 16, "message_text_26", 1, false},
+        {"fits", 20, 1, F::Position, false, "", 0, true},
+        {"too big", 30, 1, F::Position, false, "message_text_16", 4, false},
+        {"too big, switching", 30, 1, F::ExcessEvents, false, "message_text_16", 4, false},
+        // 126 pairs: the save button names the macro, a switch the events beyond 250.
+        {"too long", 252, 16, F::Position, false, "message_text_26", 1, false},
+        {"too long, switching", 252, 16, F::ExcessEvents, false, "message_text_26", 2, false},
+        {"image refused", 20, 1, F::ExcessEvents, true, "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MacroRig rig({c.events});
         rig.Firmware().SetMacroMemoryUnits(c.memoryUnits);
+        if (c.refuseMacros)
+            rig.Firmware().InjectFault(
+                {FirmwareFaultKind::StatusRefused, -1, report::kCmdWriteMacro});
         KeyListEntry e = rig.protocol->KeyList()[64];
         KeyCode{0x70, 0, 1}.StoreIn(e.current);
         rig.protocol->SetKeyAssignment(64, e);
-        const ApplyOutcome out = ApplyKeyAssignments(*rig.protocol);
+        const ApplyOutcome out = ApplyKeyAssignments(*rig.protocol, c.figure);
         EXPECT_EQ(out.message, c.message);
         EXPECT_EQ(out.messageArgument, c.argument);
+        EXPECT_EQ(out.macrosRefused, c.refuseMacros);
         EXPECT_EQ(out.keysWritten, c.keysWritten);
         EXPECT_EQ(!rig.Sent(0x09).empty(), c.keysWritten);
         if (c.keysWritten) {
@@ -187,6 +200,30 @@ TEST(KeyboardApply, MacrosThenKeysThenProfile) {
             EXPECT_EQ(reread.GetKeyList().at(64).current.Code(), 0x700001u);
         }
     }
+}
+
+// A device that could not take the macros (-1) still gets its key table, and the user hears
+// about the macros.
+TEST(KeyboardApply, MacrosNotSentStillSendsKeys) {
+    std::vector<std::string> calls;
+    KeyApplySteps steps;
+    steps.macroList = [&] { return std::vector<int>{0}; };
+    steps.writeMacros = [&](const std::vector<int>&) {
+        calls.push_back("macros");
+        return -1;
+    };
+    steps.writeKeys = [&] {
+        calls.push_back("keys");
+        return 1;
+    };
+    steps.saveProfile = [&] {
+        calls.push_back("profile");
+        return true;
+    };
+    const ApplyOutcome out = ApplyKeyAssignments(steps, LongMacroFigure::ExcessEvents);
+    EXPECT_EQ(calls, (std::vector<std::string>{"macros", "keys", "profile"}));
+    EXPECT_EQ(out.message, "message_text_7");
+    EXPECT_TRUE(out.keysWritten);
 }
 
 }  // namespace

@@ -104,14 +104,18 @@ CDeviceCore::UsageHandler CTarvixKeyboardDevice::InputHandler(ChannelSide side) 
 }
 
 void CTarvixKeyboardDevice::LoadProfile() {
-    const std::string path = SelectedProfilePath(m_userFolder);
+    LoadProfileFile(true);
+}
+
+void CTarvixKeyboardDevice::LoadProfileFile(bool onDevice) {
+    const std::string path = CurrentProfilePath(m_userFolder);
     if (path.empty()) {
         Trace("keyboard: no profile file could be chosen");
     } else {
         m_profile.SetProfilePath(path);
         m_profile.LoadDeviceSection(path);
     }
-    if (m_protocol) m_protocol->LoadFromProfile();
+    if (m_protocol) m_protocol->LoadFromProfile(onDevice);
     if (m_light && m_customColours) LoadLightState(m_profile, *m_light, *m_customColours);
     if (m_pKeySet) m_pKeySet->FillMacroList(MacroNames());
 }
@@ -243,31 +247,22 @@ void CTarvixKeyboardDevice::CancelEditedKey() {
     m_pKeySet->ShowAssignment(m_protocol->KeyList()[static_cast<size_t>(m_selectedKey)]);
 }
 
-void CTarvixKeyboardDevice::ApplyToKeyboard() {
+void CTarvixKeyboardDevice::ApplyToKeyboard(LongMacroFigure figure) {
     if (!m_protocol) return;
-    const ApplyOutcome out = ApplyKeyAssignments(*m_protocol);
+    const ApplyOutcome out = ApplyKeyAssignments(*m_protocol, figure);
     TraceF("keyboard: apply macros %d keys %d written %d", out.macroResult, out.keyResult,
            out.keysWritten ? 1 : 0);
     RefreshKeyLabels();
-    if (!out.message.empty()) {
-        ShowMessage(QString::fromStdString(out.message), out.messageArgument);
-        return;
-    }
-    // A refused macro image or key table must not look like a save that worked.
-    if (out.macroResult == CKeyboardDeviceProtocol::kMacroTransferFailed)
-        ShowMessage(QStringLiteral("message_macro_refused_text"), 0);
-    else if (!out.keysWritten)
-        ShowMessage(QStringLiteral("message_keys_not_written_text"), 0);
-    else
-        ShowSavedNote();
+    if (ReportKeyApply(out)) ShowSavedNote();
 }
 
-void CTarvixKeyboardDevice::ShowMessage(const QString& textKey, int argument) {
-    QString text = CResourceManager::GetInstance()->GetText(textKey);
-    text.replace(QStringLiteral("%d"), QString::number(argument));
-    // The message opens at the scale of the window the page is in.
-    CMsgWnd::ShowMessage(m_pMainWnd, QString(), text, m_pManager ? m_pManager->GetDPI() : 96,
-                         false, 0);
+void CTarvixKeyboardDevice::ApplySelectedProfile() {
+    if (!m_protocol) return;
+    // The profile's keys are not on the keyboard until the key table below went out.
+    LoadProfileFile(false);
+    RefreshPage();
+    if (m_protocol->WriteSettings(0, 0) != 1) Trace("keyboard: the profile's settings were not written");
+    ApplyToKeyboard(LongMacroFigure::ExcessEvents);
 }
 
 void CTarvixKeyboardDevice::SelectFunctionTab(int tab) {

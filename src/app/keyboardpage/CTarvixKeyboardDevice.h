@@ -11,6 +11,7 @@
 #include "app/CTarvixUSBDevice.h"
 #include "keyboard/CKeyboardDeviceProtocol.h"
 #include "keyboard/IKeyboardPage.h"
+#include "keyboard/KeyAssignmentApply.h"
 #include "profile/CKeyboardProfiledata.h"
 
 class CKeySetControlUI;
@@ -61,7 +62,9 @@ public:
     void RestoreEditedKeyDefault();
     void CancelEditedKey();
     // "key_butt_prosave": macros, key table and profile; shows the outcome's message.
-    void ApplyToKeyboard();
+    void ApplyToKeyboard(LongMacroFigure figure = LongMacroFigure::Position);
+    // The profile panel's choice: loaded, its settings block, macros and key table sent.
+    void ApplySelectedProfile() override;
     void RefreshKeyLabels();
     void ShowSystemStages();
     void ResetRepeat();
@@ -78,6 +81,8 @@ public:
     void SetMarkedKeysColour(bool on);
 
 private:
+    // The panel's profile into the page and the protocol; onDevice: the keyboard has its keys.
+    void LoadProfileFile(bool onDevice);
     std::vector<std::string> MacroNames() const;
     bool HandleClick(const QString& name);
     bool HandleSelect(const QString& name, CControlUI* sender);
@@ -95,7 +100,6 @@ private:
     void HighlightSelectedKey(bool on);
     bool LightingTabShown() const;
     void ToggleKeyMark(int uiKey);
-    void ShowMessage(const QString& textKey, int argument);
     void ShowDelayLabel();
     // "key_butt_prosave" stressed, with the count, while assignments wait for it
     // (KeyboardPageSaveState.cpp); the short note after a save that worked.

@@ -81,15 +81,10 @@ void CTarvixMouseDevice::BindShootControl() {
     });
     // Every failure says so; a save that worked says nothing more than the panel shows.
     m_pShoot->SetOutcomeHandler([this](const ShootOutcome& outcome) {
-        if (!outcome.ok && !outcome.messageKey.isEmpty()) ShowMessage(outcome.messageKey);
+        if (!outcome.ok && !outcome.messageKey.isEmpty()) ShowPageMessage(outcome.messageKey);
     });
 }
 
-void CTarvixMouseDevice::ShowMessage(const QString& textKey, int argument) {
-    QString text = CResourceManager::GetInstance()->GetText(textKey);
-    text.replace(QStringLiteral("%d"), QString::number(argument));
-    CMsgWnd::ShowMessage(m_pMainWnd, QString(), text, CPaintManagerUI::GetAllDPI(), false, 0);
-}
 
 void CTarvixMouseDevice::SelectFunctionTab(int tab) {
     if (CTabLayoutUI* tabs = Tabs("mouse_function_tablayout");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CTarvixUSBDevice.h"
+#include "keyboard/KeyAssignmentApply.h"
 #include "mouse/CMouseDeviceProtocol.h"
 #include "mouse/IMousePage.h"
 #include "profile/CMouseProfiledata.h"
@@ -48,6 +49,8 @@ public:
 
     // IMousePage (MousePageDevice.cpp).
     void LoadProfile() override;
+    // The panel's profile into the page and the protocol; onDevice: the mouse has its keys.
+    void LoadProfileFile(bool onDevice);
     void RefreshPage() override;
     void RestartPreview() override;
     void ScheduleDeviceSync(int delayMs) override;
@@ -61,7 +64,9 @@ public:
     void SelectButton(int button);
     int SelectedButton() const { return m_selectedButton; }
     void SaveEditedButton();
-    void ApplyToMouse();
+    void ApplyToMouse(LongMacroFigure figure = LongMacroFigure::Position);
+    // The profile panel's choice: loaded, its settings block, macros and key table sent.
+    void ApplySelectedProfile() override;
 
     CMouseDeviceProtocol* Protocol() { return m_protocol.get(); }
     CMouseProfiledata& Profile() { return m_profile; }
@@ -91,7 +96,6 @@ private:
     CControlUI* StageControl(const char* prefix, int stage) const;
 
     void BindShootControl();
-    void ShowMessage(const QString& textKey, int argument = 0);
     // The performance handlers (MousePageNotify.cpp); true when the name was theirs.
     bool HandlePerformance(TNotifyUI& msg, const QString& name);
     bool HandleKeys(TNotifyUI& msg, const QString& name);

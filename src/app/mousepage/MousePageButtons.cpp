@@ -2,6 +2,8 @@
 // edits, and sending the assignments to the mouse.
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+
+#include "keyboard/KeyAssignmentApply.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "keyboard/AssignmentName.h"
 #include "keyboard/MacroImage.h"
@@ -98,24 +100,19 @@ void CTarvixMouseDevice::SaveEditedButton() {
     Invalidate();
 }
 
-void CTarvixMouseDevice::ApplyToMouse() {
+void CTarvixMouseDevice::ApplyToMouse(LongMacroFigure figure) {
     if (!m_protocol) return;
-    const int macros = m_protocol->WriteMacros(m_protocol->GetMacroList());
-    if (macros > 0) {
-        ShowMessage(QStringLiteral("message_text_16"), macros);
-        return;
-    }
-    if (macros == CMouseDeviceProtocol::kMacroTransferFailed) {
-        ShowMessage(QStringLiteral("message_macro_refused_text"));
-        return;
-    }
-    const int keys = m_protocol->WriteCurrentKeyAssignment(0);
-    const bool saved = keys == 1 && m_protocol->SaveProfileData();
-    TraceF("mouse: apply macros %d keys %d saved %d", macros, keys, saved ? 1 : 0);
-    if (!saved) {
-        // A refused key table must not look like a save that worked.
-        ShowMessage(QStringLiteral("message_keys_not_written_text"));
-        return;
-    }
+    KeyApplySteps steps;
+    steps.macroList = [this] { return m_protocol->GetMacroList(); };
+    steps.writeMacros = [this](const std::vector<int>& macros) {
+        return m_protocol->WriteMacros(macros);
+    };
+    steps.writeKeys = [this] { return m_protocol->WriteCurrentKeyAssignment(0); };
+    steps.saveProfile = [this] { return m_protocol->SaveProfileData(); };
+    steps.transferFailed = CMouseDeviceProtocol::kMacroTransferFailed;
+    const ApplyOutcome out = ApplyKeyAssignments(steps, figure);
+    TraceF("mouse: apply macros %d keys %d saved %d", out.macroResult, out.keyResult,
+           out.keysWritten ? 1 : 0);
     RefreshButtonLabels();
+    ReportKeyApply(out);
 }

@@ -49,14 +49,28 @@ CDeviceCore::UsageHandler CTarvixMouseDevice::InputHandler(ChannelSide side) {
 }
 
 void CTarvixMouseDevice::LoadProfile() {
-    const std::string path = SelectedProfilePath(m_userFolder);
+    LoadProfileFile(true);
+}
+
+void CTarvixMouseDevice::LoadProfileFile(bool onDevice) {
+    const std::string path = CurrentProfilePath(m_userFolder);
     if (path.empty()) {
         Trace("mouse: no profile file could be chosen");
     } else {
         m_profile.SetProfilePath(path);
         m_profile.LoadDeviceSection(path);
     }
-    if (m_protocol) m_protocol->LoadFromProfile();
+    if (m_protocol) m_protocol->LoadFromProfile(onDevice);
+}
+
+void CTarvixMouseDevice::ApplySelectedProfile() {
+    if (!m_protocol) return;
+    // The profile's buttons are not on the mouse until the key table below went out.
+    LoadProfileFile(false);
+    m_protocol->SyncProfileChoice();
+    RefreshPage();
+    if (m_protocol->WriteCurrentSettings() != 1) Trace("mouse: the profile's settings were not written");
+    ApplyToMouse(LongMacroFigure::ExcessEvents);
 }
 
 void CTarvixMouseDevice::RefreshPage() {
@@ -109,7 +123,7 @@ void CTarvixMouseDevice::RestoreDefaults() {
     const Json::ArrayIndex index = static_cast<Json::ArrayIndex>(m_profile.GetDeviceIndex());
     if (!devices.isArray() || index >= devices.size() || !devices[index].isObject()) {
         Trace("mouse: the default profile could not be read");
-        ShowMessage(QStringLiteral("message_defaults_unreadable_text"));
+        ShowPageMessage(QStringLiteral("message_defaults_unreadable_text"));
         return;
     }
     m_profile.SetDeviceSection(devices[index]);

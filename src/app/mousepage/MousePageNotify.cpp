@@ -32,7 +32,7 @@ bool CTarvixMouseDevice::HandleKeys(TNotifyUI& msg, const QString& name) {
         if (PrefixIs(split, "key_")) {
             if (LastLeftClick(split.index)) {
                 // Reassigning it would leave the mouse without a left click.
-                ShowMessage(QStringLiteral("message_text_6"));
+                ShowPageMessage(QStringLiteral("message_text_6"));
                 return true;
             }
             SelectButton(split.index);
@@ -40,7 +40,7 @@ bool CTarvixMouseDevice::HandleKeys(TNotifyUI& msg, const QString& name) {
         }
         if (PrefixIs(split, "windowdeviceset_")) {
             if ((split.index == 0 || split.index == 1) && !OpenDesktopSettings(split.index))
-                ShowMessage(QStringLiteral("message_no_desktop_settings_text"));
+                ShowPageMessage(QStringLiteral("message_no_desktop_settings_text"));
             return true;
         }
         if (NameIs(name, "key_butt_keysave")) {
@@ -86,7 +86,7 @@ void CTarvixMouseDevice::ReportSettingsWrite(int written) {
     // The mouse said no: the change is in the profile but not on the mouse, and the user must
     // not take it for done. A mouse that is off or gone is said so by its entry instead.
     if (written == report::kStatusRefusedResult || written == report::kStatusRejectedResult)
-        ShowMessage(QStringLiteral("message_settings_refused_text"));
+        ShowPageMessage(QStringLiteral("message_settings_refused_text"));
 }
 
 void CTarvixMouseDevice::CommitStages(const std::vector<DpiStageRecord>& stages,

@@ -1,0 +1,9 @@
+#pragma once
+// Qt's own file dialog for the panels that open and save files of one kind.
+#include <QString>
+#include <string>
+
+// Asks for a file matching filter ("Profile Files(*.json)"). Saving adds extension ("json")
+// to a name typed without one and asks before an existing file is replaced. Empty when the
+// user cancelled.
+std::string ChooseFileWithDialog(const QString& filter, const QString& extension, bool forSaving);
