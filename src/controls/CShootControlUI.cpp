@@ -33,7 +33,7 @@ const char* const kChildren[] = {
 
 // Where "Shoot Files(*.shoot)" files are chosen unless the page says otherwise.
 std::string ChooseWithDialog(bool forSaving) {
-    return ChooseFileWithDialog(QStringLiteral("Shoot Files(*.shoot)"), QStringLiteral("shoot"),
+    return ChooseFileWithDialog(QString(), QStringLiteral("Shoot Files(*.shoot)"), QStringLiteral("shoot"),
                                 forSaving);
 }
 

@@ -2,8 +2,9 @@
 
 #include <QFileDialog>
 
-std::string ChooseFileWithDialog(const QString& filter, const QString& extension, bool forSaving) {
-    QFileDialog dialog(nullptr, QString(), QString(), filter);
+std::string ChooseFileWithDialog(const QString& title, const QString& filter,
+                                 const QString& extension, bool forSaving) {
+    QFileDialog dialog(nullptr, title, QString(), filter);
     // The same dialog on every desktop, which the end-to-end tests type into.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -8,6 +8,7 @@
 #include "ui/CEditUI.h"
 #include "ui/CListLabelElementUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
 #include "ui/UIUtils.h"
 
 namespace {
@@ -19,8 +20,11 @@ constexpr int kMenuGap = 6;
 constexpr const char* kMenuSkin = "XML/CustomControlXML/DeviceProfileMenu.xml";
 
 std::string ChooseProfileFile(bool forSaving) {
-    return ChooseFileWithDialog(QStringLiteral("Profile Files(*.json)"), QStringLiteral("json"),
-                                forSaving);
+    const QString title = CResourceManager::GetInstance()->GetText(
+        forSaving ? QStringLiteral("profile_export_title_text")
+                  : QStringLiteral("profile_import_title_text"));
+    return ChooseFileWithDialog(title, QStringLiteral("Profile Files(*.json)"),
+                                QStringLiteral("json"), forSaving);
 }
 
 }  // namespace
