@@ -11,24 +11,26 @@ namespace {
 
 class ProfilePanelPage : public KeyboardPage {
 protected:
-    QString KeyboardFolder() {
+    // The user data folder of a device ("keyboard", "mouse"), found by its profile list.
+    QString DeviceFolder(const QString& device = QStringLiteral("keyboard")) {
         QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("ProfileList.ini")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.contains(QStringLiteral("/keyboard/")))
+            if (path.contains(QLatin1Char('/') + device + QLatin1Char('/')))
                 return QFileInfo(path).absolutePath() + QLatin1Char('/');
         }
         return {};
     }
-    QJsonObject ListFile() {
-        QFile file(KeyboardFolder() + QStringLiteral("ProfileList.ini"));
+    QString KeyboardFolder() { return DeviceFolder(); }
+    QJsonObject ListFile(const QString& device = QStringLiteral("keyboard")) {
+        QFile file(DeviceFolder(device) + QStringLiteral("ProfileList.ini"));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(file.readAll()).object();
     }
-    QStringList Names() {
+    QStringList Names(const QString& device = QStringLiteral("keyboard")) {
         QStringList names;
-        for (const QJsonValue& e : ListFile().value("profilelist").toArray())
+        for (const QJsonValue& e : ListFile(device).value("profilelist").toArray())
             names << e.toObject().value("profilename").toString();
         return names;
     }
@@ -187,6 +189,22 @@ TEST_F(ProfilePanelPage, ExportThenImportThroughTheFileDialog) {
     EXPECT_EQ(Names(), (QStringList{"profile1", "night"}));
     EXPECT_EQ(Profile(1).value("profilename").toString(), "night");
     EXPECT_NE(Profile(1).value("profileUUID").toString(), Profile(0).value("profileUUID").toString());
+}
+
+// Each page's panel works on its own device's list.
+TEST_F(ProfilePanelPage, EachDeviceKeepsItsOwnList) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("device_entry_mouse"), "visible").toBool(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_entry_mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("device_setkeyinfo_list"), "visible").toBool(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("profile_fun_spread_btn")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_add_btn")));
+    EXPECT_EQ(Names(QStringLiteral("mouse")), (QStringList{"profile1", "profile2"}));
+    EXPECT_EQ(Names(QStringLiteral("keyboard")), QStringList{"profile1"});
 }
 
 }  // namespace
