@@ -11,6 +11,11 @@ public:
     void* GetInterface(const QString& name) override;
     bool Activate() override;
     bool IsSelected() const { return m_bSelected; }
+    DWORD GetSelectedBkColor() const { return m_dwSelectedBkColor; }
+    void SetSelectedBkColor(DWORD colour) {
+        m_dwSelectedBkColor = colour;
+        Invalidate();
+    }
     // Sends "selectchanged" when `triggerEvent` (as a click does).
     virtual void Selected(bool selected, bool triggerEvent = true);
     QString GetGroup() const { return m_sGroupName; }

@@ -104,6 +104,8 @@ private:
     void ShowLight();
     bool HandleLightNotify(TNotifyUI& msg, const QString& name);
     void ShowPerformance();
+    // "DPI_color_option_" N: the colour picker for stage N's colour; OK commits it.
+    void ChooseStageColour(int stage);
     void CommitStages(const std::vector<DpiStageRecord>& stages, int activeStage);
     void CommitPointer(int index, uint16_t value);
     // Shows a message when the mouse refused a settings block.

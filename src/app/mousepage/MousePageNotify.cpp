@@ -1,6 +1,7 @@
 // The mouse page's share of the main window's dispatch: the buttons and the key-set panel, the
 // DPI stages, the report rate and the pointer settings. A DPI or report rate change is stored
 // in the profile and sent to the mouse at once; the pointer settings are kept in the profile.
+#include "app/CColorSelectWnd.h"
 #include "app/ControlNames.h"
 #include "app/DesktopSettings.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
@@ -10,6 +11,7 @@
 #include "mouse/MouseDpi.h"
 #include "platform/sys/Trace.h"
 #include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
 #include "ui/CSliderUI.h"
 
 namespace {
@@ -97,6 +99,26 @@ void CTarvixMouseDevice::CommitStages(const std::vector<DpiStageRecord>& stages,
     ReportSettingsWrite(c.written);
 }
 
+void CTarvixMouseDevice::ChooseStageColour(int stage) {
+    // One picker at a time: a second click while it is open does nothing.
+    static bool s_open = false;
+    if (s_open || !m_protocol) return;
+    s_open = true;
+    uint32_t colour = ReadStageColour(stage);
+    const bool chosen = CColorSelectWnd::Choose(
+        m_pMainWnd, m_pManager ? m_pManager->GetDPI() : CPaintManagerUI::GetAllDPI(), colour);
+    s_open = false;
+    if (!chosen) return;
+    std::vector<DpiStageRecord> stages = m_protocol->Stages();
+    EnsureStage(stages, static_cast<size_t>(stage));
+    DpiStageRecord& s = stages[static_cast<size_t>(stage)];
+    s.red = static_cast<uint8_t>(colour >> 16);
+    s.green = static_cast<uint8_t>(colour >> 8);
+    s.blue = static_cast<uint8_t>(colour);
+    if (CControlUI* swatch = StageControl("DPI_color_option_", stage)) swatch->SetBkColor(colour);
+    CommitStages(stages, m_protocol->ActiveStage());
+}
+
 void CTarvixMouseDevice::CommitPointer(int index, uint16_t value) {
     CMouseDeviceProtocol::PointerSettings values = m_protocol->GetPointerSettings();
     values[static_cast<size_t>(index)] = value;
@@ -144,6 +166,11 @@ bool CTarvixMouseDevice::HandlePerformance(TNotifyUI& msg, const QString& name) 
         for (int k = 0; k < kStageCount; ++k)
             sliders[static_cast<size_t>(k)] = static_cast<uint16_t>(ReadStageSlider(k));
         if (SelectStage(stages, active, i, sliders)) CommitStages(stages, active);
+        return true;
+    }
+    if (type == QLatin1String(UINOTIFY_CLICK) && PrefixIs(split, "DPI_color_option_") &&
+        stageIndex) {
+        ChooseStageColour(i);
         return true;
     }
     if (select && PrefixIs(split, "polling_rate_option_")) {

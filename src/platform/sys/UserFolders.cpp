@@ -97,6 +97,12 @@ bool MakeFolders(const std::string& folder) {
     return IsFolder(folder);
 }
 
+std::string ProductDataFolder() {
+    std::string folder = UserDataHome() + std::string(kUserDataFolderName) + "/";
+    MakeFolders(folder);
+    return folder;
+}
+
 std::string UserDataFolder(std::string_view deviceName) {
     if (deviceName.empty() || deviceName == "." || deviceName == ".." ||
         deviceName.find('/') != std::string_view::npos ||
@@ -105,8 +111,7 @@ std::string UserDataFolder(std::string_view deviceName) {
                deviceName.data());
         return {};
     }
-    std::string folder =
-        UserDataHome() + std::string(kUserDataFolderName) + "/" + std::string(deviceName) + "/";
+    std::string folder = ProductDataFolder() + std::string(deviceName) + "/";
     MakeFolders(folder);
     return folder;
 }

@@ -20,6 +20,10 @@ std::string DefaultProfilePath(std::string_view deviceName);
 // The name of the folder under the user's data home that holds one folder per device.
 inline constexpr std::string_view kUserDataFolderName = "ZEKO  Q90三模";
 
+// $XDG_DATA_HOME (default ~/.local/share) + "/ZEKO  Q90三模/", created when missing: the files
+// that belong to no one device (the colour picker's swatches).
+std::string ProductDataFolder();
+
 // $XDG_DATA_HOME (default ~/.local/share) + "/ZEKO  Q90三模/" + device name + "/".
 // Each missing level is created every time the path is built; a failure to create is traced
 // and the path is still returned, so readers simply find nothing and writers report failure.
