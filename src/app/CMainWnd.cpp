@@ -1,5 +1,7 @@
 #include "app/CMainWnd.h"
 
+#include "app/CDeviceHook.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -27,7 +29,8 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 }  // namespace
 
 CMainWnd::CMainWnd()
-    : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {}
+    : m_hook(std::make_unique<CDeviceHook>()),
+      m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {}
 
 CMainWnd::~CMainWnd() {
     Shutdown();
@@ -186,6 +189,7 @@ void CMainWnd::Shutdown() {
     Trace("shutdown");
     ShowWindow(false);
     m_bStopping.store(true);
+    if (m_hook) m_hook->StopHook();
     for (int slot = 0; slot < kWorkerSlots; ++slot) {
         if (!m_workers[slot].used) continue;
         if (slot == kWatcherSlot && m_discovery) {

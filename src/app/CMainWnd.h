@@ -18,6 +18,7 @@ class CMpDevicePowerUI;
 class CTabLayoutUI;
 class CContainerUI;
 class CMenuWnd;
+class CDeviceHook;
 
 class CMainWnd : public WindowImplBase, public IDiscoverySink {
 public:
@@ -107,6 +108,8 @@ private:
     };
     std::array<WorkerSlot, kWorkerSlots> m_workers{};
     std::unique_ptr<CDeviceDiscovery> m_discovery;
+    // The input hook of macro recording and single-key capture.
+    std::unique_ptr<CDeviceHook> m_hook;
     std::atomic<bool> m_bStopping{false};
 
     CTrayIcon m_tray;

@@ -9,19 +9,21 @@
 #include <vector>
 
 #include "app/CTarvixUSBDevice.h"
+#include "app/macropanel/IMacroHost.h"
 #include "keyboard/CKeyboardDeviceProtocol.h"
 #include "keyboard/IKeyboardPage.h"
 #include "keyboard/KeyAssignmentApply.h"
 #include "profile/CKeyboardProfiledata.h"
 
 class CKeySetControlUI;
+class CMacroControlUI;
 class CLightControlUI;
 class CLightThread;
 class CKeyboardCustomColours;
 class CGlobalKeyWatcher;
 class KeyPressObserver;
 
-class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage {
+class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage, public IMacroHost {
 public:
     CTarvixKeyboardDevice();
     ~CTarvixKeyboardDevice() override;
@@ -39,6 +41,8 @@ public:
     void ReadPowerStatus() override;
     CDeviceCore::UsageHandler InputHandler(ChannelSide side) override;
     bool OnPageNotify(TNotifyUI& msg) override;
+    bool OnPageMenuCommand(const QString& name) override;
+    void OnHookInput(int hookMode, const CapturedInput& input) override;
     void RestoreDefaults() override;
     int UnsavedChangeCount() const override;
     void SaveUnsavedChanges() override;
@@ -73,6 +77,18 @@ public:
     CKeyboardProfiledata& Profile() { return m_profile; }
     CKeySetControlUI* KeySetControl() { return m_pKeySet; }
     CLightControlUI* LightControl() { return m_pLight; }
+    CMacroControlUI* MacroControl() { return m_pMacro; }
+
+    // IMacroHost (KeyboardPageMacros.cpp).
+    std::string MacroFolder() const override { return m_userFolder; }
+    std::string MacroProfilePath() const override;
+    std::vector<KeyListEntry> MacroKeyList() override;
+    void TakeRenumberedKeys(const std::vector<KeyListEntry>& keys) override;
+    void MacroListChanged() override;
+    bool MacroMessage(const QString& textId, bool ask) override;
+    bool StartMacroHook(int hookMode) override;
+    void StopMacroHook() override;
+    CWindowWnd* MacroMenuOwner() override { return m_pMainWnd; }
 
     // The light control's record becomes the keyboard's light (device, profile, preview,
     // settings block). "custom_bright_color_btn" / "custom_off_color_btn": the keys marked on
@@ -112,6 +128,7 @@ private:
     std::string m_userFolder;
     CKeySetControlUI* m_pKeySet = nullptr;
     CLightControlUI* m_pLight = nullptr;
+    CMacroControlUI* m_pMacro = nullptr;
     // Created once the counts are known (InitPage); the thread stops before the protocol goes.
     std::unique_ptr<CLightThread> m_light;
     std::unique_ptr<CKeyboardCustomColours> m_customColours;
