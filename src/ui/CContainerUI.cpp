@@ -207,7 +207,7 @@ int CContainerUI::Clamp(int v, int minV, int maxV) {
 }
 
 void CContainerUI::Relayout() {
-    if (m_bInLayout) return;
+    if (m_bInLayout || m_batch > 0) return;
     m_bInLayout = true;
     // Scrolling may change the client width; two passes settle it.
     for (int pass = 0; pass < 2; ++pass) {

@@ -58,6 +58,12 @@ public:
 
     // Places the children inside the client rectangle (local coordinates).
     void Relayout();
+    // Many children added or removed at once: one layout pass when the last batch ends
+    // instead of one per child.
+    void BeginBatch() { ++m_batch; }
+    void EndBatch() {
+        if (m_batch > 0 && --m_batch == 0) Relayout();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -76,6 +82,7 @@ protected:
     bool m_bAutoDestroy = true;
     bool m_bMouseChildEnabled = true;
     bool m_bInLayout = false;
+    int m_batch = 0;
     CScrollBarUI* m_pVScroll = nullptr;
     int m_scrollY = 0;
     int m_scrollRange = 0;

@@ -1,5 +1,7 @@
 #include "ui/CListUI.h"
 
+#include <algorithm>
+
 #include "ui/CPaintManagerUI.h"
 
 CListUI::CListUI() {
@@ -17,8 +19,8 @@ void* CListUI::GetInterface(const QString& name) {
     return CVerticalLayoutUI::GetInterface(name);
 }
 
-void CListUI::Reindex() {
-    for (int i = 0; i < GetCount(); ++i)
+void CListUI::Reindex(int from) {
+    for (int i = std::max(from, 0); i < GetCount(); ++i)
         if (auto* item = dynamic_cast<IListItemUI*>(GetItemAt(i))) {
             item->SetIndex(i);
             item->SetOwner(this);
@@ -31,7 +33,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     if (!CVerticalLayoutUI::AddAt(control, index)) return false;
     const int at = GetItemIndex(control);
     if (m_iCurSel >= at && at >= 0 && GetCount() > 1) ++m_iCurSel;
-    Reindex();
+    Reindex(at);
     Relayout();
     return true;
 }

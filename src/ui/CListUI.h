@@ -26,7 +26,8 @@ public:
     void SetAttribute(const QString& name, const QString& value) override;
 
 protected:
-    void Reindex();
+    // Numbers the items from `from` on.
+    void Reindex(int from = 0);
     TListInfoUI m_listInfo;
     int m_iCurSel = -1;
 };

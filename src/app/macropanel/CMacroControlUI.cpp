@@ -197,8 +197,10 @@ void CMacroControlUI::EnableEditing(bool on) {
 void CMacroControlUI::ShowEvents() {
     if (!m_pActionList) return;
     m_quietSelection = true;
+    m_pActionList->BeginBatch();
     m_pActionList->RemoveAll();
     for (size_t i = 0; i < m_events.Size(); ++i) BuildRow(static_cast<int>(i));
+    m_pActionList->EndBatch();
     m_quietSelection = false;
     ShowSelection(false);
     ShowCount();
