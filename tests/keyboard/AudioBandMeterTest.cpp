@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "keyboard/light/AudioBandMeter.h"
+#include "keyboard/light/AudioLightEdit.h"
 
 namespace {
 
@@ -87,4 +88,24 @@ TEST(AudioBandMeter, LevelRisesWithTheBands) {
         bands.fill(c.each);
         EXPECT_EQ(AudioLevelFromBands(bands), c.level) << c.each;
     }
+}
+
+TEST(AudioLightEdit, ColoursGoToTheChosenSide) {
+    AudioLightInfo r;
+    r = ApplyAudioLightAction(r, AudioLightAction::PresetColour, 0x102030);
+    EXPECT_EQ((std::array<int, 3>{r.backRed, r.backGreen, r.backBlue}), (std::array<int, 3>{0x10, 0x20, 0x30}));
+    r = ApplyAudioLightAction(r, AudioLightAction::ChooseForeground, 0);
+    r = ApplyAudioLightAction(r, AudioLightAction::Green, 300);
+    r = ApplyAudioLightAction(r, AudioLightAction::Blue, -5);
+    EXPECT_EQ(r.foreGreen, 255) << "typed values are limited to a byte";
+    EXPECT_EQ(r.foreBlue, 0);
+    EXPECT_EQ(r.backGreen, 0x20) << "the background keeps its colour";
+    EXPECT_EQ(AudioTargetColour(r), 0x00FF00u);
+    r = ApplyAudioLightAction(r, AudioLightAction::DarkBackground, 0);
+    EXPECT_EQ(r.backRed | r.backGreen | r.backBlue, 0);
+    EXPECT_EQ(r.foreGreen, 255);
+    r = ApplyAudioLightAction(r, AudioLightAction::Mode, 9);
+    EXPECT_EQ(r.audioMode, kAudioLightModes - 1);
+    r = ApplyAudioLightAction(r, AudioLightAction::Multicolour, 7);
+    EXPECT_EQ(r.sevenColours, 1);
 }
