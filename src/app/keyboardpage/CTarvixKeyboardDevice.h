@@ -77,7 +77,9 @@ public:
     CKeyboardDeviceProtocol* Protocol() { return m_protocol.get(); }
     CKeyboardProfiledata& Profile() { return m_profile; }
     CKeySetControlUI* KeySetControl() { return m_pKeySet; }
-    CLightControlUI* LightControl() { return m_pLight; }
+    CLightControlUI* LightControl() const override { return m_pLight; }
+    bool GetLightRecord(LightInfo* out) const override;
+    bool ApplyLightRecord(const LightInfo& light) override;
 
     // The light control's record becomes the keyboard's light (device, profile, preview,
     // settings block). "custom_bright_color_btn" / "custom_off_color_btn": the keys marked on
