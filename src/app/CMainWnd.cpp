@@ -78,6 +78,8 @@ void CMainWnd::OnWindowInit() {
     m_pPages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_switch")));
     m_pPowers =
         dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_power_switch")));
+    // Restored, not chosen: nothing is written until the user picks a language.
+    ApplyLanguage(ReadSavedLanguage(), false);
     CreateStartPages();
     UpdateNoDeviceLink();
     ShowWindow(false);
