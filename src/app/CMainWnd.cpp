@@ -84,6 +84,8 @@ void CMainWnd::OnWindowInit() {
         dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_power_switch")));
     // Other programs learn that this program drives the lighting.
     BroadcastLightingControl();
+    // Restored, not chosen: nothing is written until the user picks a language.
+    ApplyLanguage(ReadSavedLanguage(), false);
     CreateStartPages();
     UpdateNoDeviceLink();
     ShowWindow(false);

@@ -21,6 +21,7 @@ class CMenuWnd;
 class IpcConnection;
 class IpcHandlerTable;
 struct IpcCopyData;
+struct UpdateEntry;
 
 class CMainWnd : public WindowImplBase, public IDiscoverySink {
 public:
@@ -52,6 +53,14 @@ public:
     void SelectPrevious();
     void SelectNext();
     void OpenAboutWindow();
+    // Settings: the language index (-1 before the first is applied), the settings window.
+    int LanguageIndex() const { return m_nLanguage; }
+    int ReadSavedLanguage() const;
+    // Applies language `index` to every window; with save, the choice is kept in the settings
+    // file. False when it is already the current one or not in the list.
+    bool ApplyLanguage(int index, bool save);
+    void OpenSettingsWindow(bool anchored);
+    std::vector<UpdateEntry> UpdateEntries() const;
     bool IsAwake() const { return m_bAwake; }
     int Scaling() const { return m_nScaling; }
     // Whether closing the window ends the message loop (the program); tests that close a
@@ -123,6 +132,8 @@ private:
     void AnswerToolQuery();
     void OnGameEvent(int kind, int effect);
     void OnGameEffectEnd();
+    void RebuildFonts(const QStringList& faces);
+    void ReloadPageTexts();
 
     struct WorkerSlot {
         bool used = false;
@@ -163,4 +174,6 @@ private:
     bool m_bShutDown = false;
     int m_skinReceiver = 0;
     bool m_bQuitOnClose = true;
+    int m_nLanguage = -1;
+    bool m_setWnd = false;
 };

@@ -96,6 +96,9 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     } else if (sender == m_pCaption[4]) {
         OpenSkinWindow(this, sender);
+    } else if (sender == m_pCaption[8]) {
+        OpenSettingsWindow(true);
+        return;
     }
     if (NameIs(name, "device_select_prev"))
         SelectPrevious();
@@ -116,6 +119,7 @@ void CMainWnd::OnMenuCommand(const QString& name) {
         return;
     }
     if (NameIs(name, "about_menu")) OpenAboutWindow();
+    if (NameIs(name, "setwnd_menu")) OpenSettingsWindow(false);
 }
 
 void CMainWnd::OpenAboutWindow() {
@@ -227,6 +231,12 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         case kMsgShowSettingProgress:
             if (CControlUI* c = m_pm.FindControl(QStringLiteral("setting_progress")))
                 c->SetVisible(true);
+            return 0;
+        case kMsgLanguage:
+            if (ApplyLanguage(static_cast<int>(wParam), true)) ReloadPageTexts();
+            return 0;
+        case kMsgOpenSettings:
+            OpenSettingsWindow(false);
             return 0;
         case kMsgClearUpdateBadge:
             if (m_pCaption[8]) m_pCaption[8]->SetForeImage(QString());

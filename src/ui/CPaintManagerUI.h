@@ -100,6 +100,10 @@ public:
     int GetFontLineHeight(int id) const;
     void SetDefaultFont(const QString& family, int size, bool bold, bool underline, bool italic);
     void RemoveAllFonts();
+    // Faces that cover the interface language's script (a CJK face for Chinese), tried after
+    // each font's own face, in every window at once; empty for none.
+    static void SetLanguageFamilies(const QStringList& families);
+    static QStringList GetLanguageFamilies();
     bool HasFont(int id) const { return m_fonts.contains(id); }
 
     // Window properties from the skin (unscaled as given; getters scale).
