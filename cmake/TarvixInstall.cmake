@@ -50,7 +50,27 @@ if(TARGET tarvix-svg2png)
   add_custom_target(tarvix_icons ALL DEPENDS ${icon_pngs})
 endif()
 
-install(FILES ${pkg}/man/tarvix.1 ${pkg}/man/tarvix-vdev.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages and the Debian changelog are shipped compressed, without time stamps, so a
+# package built twice is the same.
+set(tarvix_gz)
+function(tarvix_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  set(tarvix_gz ${tarvix_gz} ${output} PARENT_SCOPE)
+endfunction()
+set(man_pages tarvix tarvix-vdev)
 if(TARGET tarvixctl)
-  install(FILES ${pkg}/man/tarvixctl.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND man_pages tarvixctl)
 endif()
+foreach(page IN LISTS man_pages)
+  tarvix_gzip(${pkg}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man ${CMAKE_BINARY_DIR}/doc)
+tarvix_gzip(${pkg}/debian/changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_target(tarvix_docs_gz ALL DEPENDS ${tarvix_gz})
+install(FILES ${pkg}/debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/TarvixPackage.cmake)

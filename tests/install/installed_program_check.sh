@@ -89,7 +89,7 @@ for f in bin/tarvix bin/tarvix-vdev share/tarvix/DefaultData/keyboard.Json \
          lib/udev/rules.d/70-tarvix.rules share/applications/org.tarvix.Tarvix.desktop \
          share/metainfo/org.tarvix.Tarvix.metainfo.xml share/icons/hicolor/scalable/apps/tarvix.svg \
          share/icons/hicolor/48x48/apps/tarvix.png share/icons/hicolor/256x256/apps/tarvix.png \
-         share/man/man1/tarvix.1; do
+         share/man/man1/tarvix.1.gz share/doc/tarvix/copyright; do
   [ -s "$p/$f" ] || fail "missing $f"
 done
 for b in "$p"/bin/*; do
