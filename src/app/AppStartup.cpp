@@ -11,6 +11,7 @@
 #include "app/CMainWnd.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/SessionEndSignals.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
@@ -96,6 +97,8 @@ int RunApplication(int argc, char** argv) {
         if (!automation->Register()) Trace("automation: the session bus refused the service");
     }
 
+    // Logout or a terminal's Ctrl+C ends the program as its own "exit" would.
+    SessionEndSignals sessionEnd([] { CPaintManagerUI::QuitMessageLoop(0); });
     CPaintManagerUI::MessageLoop();
     automation.reset();
     mainWnd.reset();

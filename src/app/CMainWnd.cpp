@@ -13,6 +13,7 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/recorder/AudioRecorderLink.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "platform/ipc/IpcHandlerTable.h"
 #include "platform/ipc/RegisteredMessages.h"
@@ -93,6 +94,7 @@ void CMainWnd::OnWindowInit() {
     // with their own features; their slots stay empty until then.
     m_discovery = std::make_unique<CDeviceDiscovery>(this);
     m_workers[kWatcherSlot].used = m_discovery->Start();
+    StartRecorderLink();
     SetTimer(kTimerLayout, 100);
     m_bInitialised = true;
 }
@@ -195,6 +197,7 @@ void CMainWnd::Shutdown() {
     m_bShutDown = true;
     Trace("shutdown");
     ShowWindow(false);
+    StopRecorderLink();
     m_bStopping.store(true);
     for (int slot = 0; slot < kWorkerSlots; ++slot) {
         if (!m_workers[slot].used) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/CDeviceDiscovery.h"
+#include "profile/AudioStyleSet.h"
 #include "ui/CTrayIcon.h"
 #include "ui/WindowImplBase.h"
 
@@ -18,6 +19,8 @@ class CMpDevicePowerUI;
 class CTabLayoutUI;
 class CContainerUI;
 class CMenuWnd;
+class AudioRecorderLink;
+class CTarvixKeyboardDevice;
 class IpcConnection;
 class IpcHandlerTable;
 struct IpcCopyData;
@@ -27,6 +30,7 @@ class CMainWnd : public WindowImplBase, public IDiscoverySink {
 public:
     static constexpr int kWorkerSlots = 20;
     static constexpr int kWatcherSlot = 0;
+    static constexpr int kRecorderSlot = 1;
 
     CMainWnd();
     ~CMainWnd() override;
@@ -138,6 +142,18 @@ private:
     struct WorkerSlot {
         bool used = false;
     };
+    // The sound recorder program (MainWndRecorder.cpp).
+    void StartRecorderLink();
+    void WatchRecorderSoon();
+    void RegisterWithRecorder();
+    void StopRecorderLink();
+    void OpenMusicWindow();
+    bool OnRecorderSlider(TNotifyUI& msg);
+    CTarvixKeyboardDevice* FirstKeyboard() const;
+    std::unique_ptr<AudioRecorderLink> m_recorder;
+    AudioStyleSet m_audioStyles;
+    bool m_bMusicOpen = false;
+
     std::array<WorkerSlot, kWorkerSlots> m_workers{};
     std::unique_ptr<CDeviceDiscovery> m_discovery;
     std::atomic<bool> m_bStopping{false};

@@ -23,6 +23,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         OnClick(msg);
     } else if (type == QLatin1String("selectchanged")) {
         OnSelectChanged(msg);
+    } else if (type == QLatin1String("valuechanged") && OnRecorderSlider(msg)) {
+        return;
     } else if (type == QLatin1String("itemselect") && msg.pSender &&
                NameIs(msg.pSender->GetName(), "device_profile_combo")) {
         // A quick run through the list switches once, to where it stopped.
@@ -64,6 +66,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         CloseAuxWindows();
         ShowWindow(false);
         MarkDevicesHidden(true);
+        return;
+    }
+    if (NameIs(name, "music_setting_btn")) {
+        OpenMusicWindow();
         return;
     }
     if (NameIs(name, "default_btn")) {
@@ -202,6 +208,7 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
             if (wParam == kTimerLayout) {
                 LayoutPass();
                 m_pm.Invalidate();
+                RegisterWithRecorder();
             } else if (wParam == kTimerTrayMenu) {
                 OpenTrayMenu();
             } else if (wParam == kTimerProfileSwitch) {

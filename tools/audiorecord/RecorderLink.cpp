@@ -42,6 +42,7 @@ int64_t RecorderLink::Control(const IpcMessage& message) {
         case 6:
         case 7:
         case 8: m_colour[static_cast<size_t>(command - 6)] = static_cast<uint8_t>(std::clamp(value, 0, 255)); break;
+        case 9: return m_receiver.isEmpty() ? 0 : 1;  // asks: is a program registered?
         default: return 0;
     }
     return 1;
@@ -62,6 +63,9 @@ void RecorderLink::TakeBlock(const std::vector<int16_t>& samples) {
 }
 
 void RecorderLink::CheckReceiver() {
-    if (m_receiver.isEmpty()) return;
-    if (m_bus.NameOwner(m_receiver).isEmpty() && m_onEnd) m_onEnd();
+    // Not registered yet, it waits for the running program; with none running (or no bus
+    // left) there is no one to serve.
+    const QString who =
+        m_receiver.isEmpty() ? QString::fromLatin1(ipc::kMainWindowName) : m_receiver;
+    if (m_bus.NameOwner(who).isEmpty() && m_onEnd) m_onEnd();
 }

@@ -6,7 +6,7 @@
 //
 // Commands (wParam of the control message): 0 register the caller as the receiver, 3 clear,
 // 1 start sending; 2 stop sending, 4 forget the receiver, 5 end; 6, 7, 8 red, green, blue of
-// the colour (lParam, 0-255).
+// the colour (lParam, 0-255); 9 answers 1 when a receiver is registered, else 0.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -29,7 +29,8 @@ public:
     // A captured block: sent to the receiver when sending is on and the previous records have
     // been answered (records never pile up behind a slow receiver).
     void TakeBlock(const std::vector<int16_t>& samples);
-    // Ends the recorder when its receiver has left the bus. Call now and then.
+    // Ends the recorder when its receiver has left the bus (before registration: when no
+    // program owns the main window's name). Call now and then.
     void CheckReceiver();
 
     const QString& Receiver() const { return m_receiver; }

@@ -68,7 +68,7 @@ void AudioRecorderLink::OwnerChanged(const QString& owner) {
         m_recorder.clear();
         return;
     }
-    if (owner != m_recorder) Register();
+    if (owner != m_recorder && Register() && m_hooks.registered) m_hooks.registered();
 }
 
 void AudioRecorderLink::Shutdown() {
@@ -97,6 +97,7 @@ void AudioRecorderLink::SendSlider(int component, int value) {
 }
 
 bool AudioRecorderLink::TakeRecord(const IpcCopyData& record) {
+    if (m_hooks.accept && !m_hooks.accept()) return false;
     const auto bytes = std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(record.data.constData()),
         static_cast<size_t>(record.data.size()));

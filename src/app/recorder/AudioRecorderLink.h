@@ -16,10 +16,12 @@
 class AudioRecorderLink {
 public:
     struct Hooks {
+        std::function<bool()> accept;                 // records pass only while it says so
         std::function<bool()> launch;                 // starts the program; false: it could not
         std::function<void()> launchFailed;           // says "Record open failed!"
         std::function<void(const AudioBandMeter::Bands&)> spectrum;  // every third frame
         std::function<void(const std::vector<int32_t>&)> levels;
+        std::function<void()> registered;             // a new recorder was registered
     };
 
     // Serves the records 1 and 2 in `table` (the window's table on `bus`).
