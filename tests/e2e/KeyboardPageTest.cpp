@@ -519,6 +519,33 @@ TEST_F(KeyboardPage, SoundReactiveColoursAreKeptInTheProfile) {
     a = audio();
     EXPECT_EQ(a["BkColorR"].toInt() + a["BkColorG"].toInt() + a["BkColorB"].toInt(), 0);
 
+    // The recorder's styles: the second style turned red, kept in AudioFile.json.
+    const QString music = QStringLiteral("MusicWnd");
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("music_setting_btn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains(music); }));
+    ASSERT_TRUE(h.Click(music, QStringLiteral("audio_select_tab2")));
+    ASSERT_TRUE(h.SetValue(music, QStringLiteral("audio_r_slider"), 250));
+    ASSERT_TRUE(h.SetValue(music, QStringLiteral("audio_g_slider"), 10));
+    ASSERT_TRUE(h.SetText(music, QStringLiteral("audio_edit_name2"), QStringLiteral("Party")));
+    ASSERT_TRUE(h.Screenshot(music, QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                                        QStringLiteral("music_window.png")));
+    ASSERT_TRUE(h.Click(music, QStringLiteral("okbtn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !h.Windows().contains(music); }));
+    auto stored = [&] {
+        QFile styles(h.Folder() + QString::fromUtf8("/data/ZEKO  Q90三模/AudioFile.json"));
+        if (!styles.open(QIODevice::ReadOnly)) return QJsonObject();
+        return QJsonDocument::fromJson(styles.readAll())
+            .object()["Device"]
+            .toObject()["AudioLightInfo"]
+            .toObject();
+    };
+    // Saved once the window has closed.
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return stored()["nAudioStyle"].toInt() == 1; }));
+    const QJsonObject info = stored();
+    EXPECT_EQ(info["nStyleR1"].toInt(), 250);
+    EXPECT_EQ(info["nStyleG1"].toInt(), 10);
+    EXPECT_EQ(info["nStyleName2"].toString(), "Party");
+
     ASSERT_TRUE(h.RestartProgram()) << h.Error().toStdString();
     ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && KeyboardReady(); }));
     EXPECT_EQ(Prop(QStringLiteral("light_combo_audiomodeSelect"), "cursel").toInt(), 2);
