@@ -13,6 +13,7 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/SyncLightingThread.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "platform/ipc/IpcHandlerTable.h"
 #include "platform/ipc/RegisteredMessages.h"
@@ -30,6 +31,7 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 CMainWnd::CMainWnd()
     : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
     AttachIpc(nullptr, nullptr);  // the message numbers; the bus comes with AttachIpc
+    m_sync = std::make_unique<CSyncLightingThread>();
 }
 
 CMainWnd::~CMainWnd() {
@@ -87,10 +89,12 @@ void CMainWnd::OnWindowInit() {
     CreateStartPages();
     UpdateNoDeviceLink();
     ShowWindow(false);
-    // Slot 0: the device watcher. The recorder watchdog (1) and synchronised lighting (8) come
-    // with their own features; their slots stay empty until then.
+    // Slot 0: the device watcher, slot 8 synchronised lighting. The recorder watchdog (1) comes
+    // with its own feature.
     m_discovery = std::make_unique<CDeviceDiscovery>(this);
     m_workers[kWatcherSlot].used = m_discovery->Start();
+    m_sync->Start();
+    m_workers[kSyncLightingSlot].used = true;
     SetTimer(kTimerLayout, 100);
     m_bInitialised = true;
 }
@@ -216,6 +220,7 @@ void CMainWnd::Shutdown() {
             }
             stopper.join();
         }
+        if (slot == kSyncLightingSlot && m_sync) m_sync->Stop();
         m_workers[slot].used = false;
     }
     for (CTarvixUSBDevice* d : AllDevices()) {
