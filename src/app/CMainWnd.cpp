@@ -14,6 +14,7 @@
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
 #include "app/recorder/AudioRecorderLink.h"
+#include "app/SyncLightingThread.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "platform/ipc/IpcHandlerTable.h"
 #include "platform/ipc/RegisteredMessages.h"
@@ -31,6 +32,7 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 CMainWnd::CMainWnd()
     : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
     AttachIpc(nullptr, nullptr);  // the message numbers; the bus comes with AttachIpc
+    m_sync = std::make_unique<CSyncLightingThread>();
 }
 
 CMainWnd::~CMainWnd() {
@@ -90,11 +92,12 @@ void CMainWnd::OnWindowInit() {
     CreateStartPages();
     UpdateNoDeviceLink();
     ShowWindow(false);
-    // Slot 0: the device watcher. The recorder watchdog (1) and synchronised lighting (8) come
-    // with their own features; their slots stay empty until then.
+    // Slot 0: the device watcher, 1 the recorder's watchdog, 8 synchronised lighting.
     m_discovery = std::make_unique<CDeviceDiscovery>(this);
     m_workers[kWatcherSlot].used = m_discovery->Start();
     StartRecorderLink();
+    m_sync->Start();
+    m_workers[kSyncLightingSlot].used = true;
     SetTimer(kTimerLayout, 100);
     m_bInitialised = true;
 }
@@ -221,6 +224,7 @@ void CMainWnd::Shutdown() {
             }
             stopper.join();
         }
+        if (slot == kSyncLightingSlot && m_sync) m_sync->Stop();
         m_workers[slot].used = false;
     }
     for (CTarvixUSBDevice* d : AllDevices()) {

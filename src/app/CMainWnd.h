@@ -22,6 +22,7 @@ class CMenuWnd;
 class AudioRecorderLink;
 class CTarvixKeyboardDevice;
 class IpcConnection;
+class CSyncLightingThread;
 class IpcHandlerTable;
 struct IpcCopyData;
 struct UpdateEntry;
@@ -31,6 +32,7 @@ public:
     static constexpr int kWorkerSlots = 20;
     static constexpr int kWatcherSlot = 0;
     static constexpr int kRecorderSlot = 1;
+    static constexpr int kSyncLightingSlot = 8;
 
     CMainWnd();
     ~CMainWnd() override;
@@ -80,6 +82,10 @@ public:
     void AcceptCopyData(uint64_t id, int size);
     int LightingControlFlag() const { return m_nLightingControl; }
     bool GameEffectRunning() const { return m_pGameDevice != nullptr; }
+    // "deng_same_mode": every connected device takes the current device's lighting
+    // (MainWndSync.cpp).
+    void StartSynchronisedLighting();
+    CSyncLightingThread* SyncLightingThread() const { return m_sync.get(); }
 
     // Test seams: the discovery's slot table while a 3090/3091 is handled.
     const std::vector<DeviceInterfaceEntry>& Slots() const;
@@ -138,6 +144,10 @@ private:
     void OnGameEffectEnd();
     void RebuildFonts(const QStringList& faces);
     void ReloadPageTexts();
+    // The device lists as the synchronisation thread sees them, and each light control's
+    // multi-device flag (MainWndSync.cpp).
+    void PublishSyncLists();
+    void ShowMultiDevice(bool on);
 
     struct WorkerSlot {
         bool used = false;
@@ -156,6 +166,7 @@ private:
 
     std::array<WorkerSlot, kWorkerSlots> m_workers{};
     std::unique_ptr<CDeviceDiscovery> m_discovery;
+    std::unique_ptr<CSyncLightingThread> m_sync;
     std::atomic<bool> m_bStopping{false};
 
     CTrayIcon m_tray;

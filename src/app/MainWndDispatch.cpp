@@ -4,6 +4,7 @@
 #include "app/CMainWnd.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/ControlNames.h"
+#include "app/LightNotify.h"
 #include "app/MainMessages.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "platform/sys/Trace.h"
@@ -37,6 +38,9 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         // controls cannot send any.
         if (CTarvixUSBDevice* device = GetCurrentDevice();
             device && device->IsAncestorOf(msg.pSender)) {
+            // A lighting change of the user's own ends the device's synchronised lighting.
+            if (ClearsSynchronisation(msg, msg.pSender->GetName()))
+                device->CommandChannel().SetSynchronised(false);
             if (!device->HandleProfileNotify(msg)) device->OnPageNotify(msg);
         }
     }
@@ -106,6 +110,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         OpenSettingsWindow(true);
         return;
     }
+    if (NameIs(name, "deng_same_mode")) StartSynchronisedLighting();
     if (NameIs(name, "device_select_prev"))
         SelectPrevious();
     else if (NameIs(name, "device_select_next"))
