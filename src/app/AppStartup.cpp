@@ -79,9 +79,7 @@ int RunApplication(int argc, char** argv) {
 
     auto mainWnd = std::make_unique<CMainWnd>();
     CMainWnd* wnd = mainWnd.get();
-    instance.SetActivateHandler([wnd](qlonglong w, qlonglong l) {
-        wnd->PostMessage(wnd->InstanceMessage(), static_cast<WPARAM>(w), static_cast<LPARAM>(l));
-    });
+    wnd->AttachIpc(instance.Connection(), &instance.Handlers());
     SleepWatcher sleep([wnd](bool start) {
         wnd->PostMessage(WM_POWERBROADCAST, start ? PBT_APMSUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
     });

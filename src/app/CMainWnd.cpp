@@ -14,6 +14,7 @@
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
 #include "controls/CMpDevicePowerUI.h"
+#include "platform/ipc/IpcHandlerTable.h"
 #include "platform/ipc/RegisteredMessages.h"
 #include "platform/sys/Trace.h"
 #include "ui/CMenuWnd.h"
@@ -27,10 +28,13 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 }  // namespace
 
 CMainWnd::CMainWnd()
-    : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {}
+    : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
+    AttachIpc(nullptr, nullptr);  // the message numbers; the bus comes with AttachIpc
+}
 
 CMainWnd::~CMainWnd() {
     Shutdown();
+    if (m_pIpcTable) m_pIpcTable->Clear();  // its handlers point here
     SkinObserver::Instance().RemoveReceiver(m_skinReceiver);
     if (m_trayMenu) delete m_trayMenu;
     // The pages belong to the control tree; only our lists of them go.
@@ -78,6 +82,8 @@ void CMainWnd::OnWindowInit() {
     m_pPages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_switch")));
     m_pPowers =
         dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_power_switch")));
+    // Other programs learn that this program drives the lighting.
+    BroadcastLightingControl();
     // Restored, not chosen: nothing is written until the user picks a language.
     ApplyLanguage(ReadSavedLanguage(), false);
     CreateStartPages();
@@ -175,7 +181,9 @@ QList<CTarvixUSBDevice*> CMainWnd::AllDevices() const {
 }
 
 void CMainWnd::SetLightingHandOver(bool on) {
-    for (CTarvixUSBDevice* d : m_mice + m_mousepads + m_keyboards) d->SetLightingControl(on);
+    // The headset too: its LEDs are handed over with the others'.
+    for (CTarvixUSBDevice* d : m_mice + m_mousepads + m_keyboards + m_headsets)
+        d->SetLightingControl(on);
 }
 
 void CMainWnd::SetActive(bool on) {

@@ -18,6 +18,9 @@ class CMpDevicePowerUI;
 class CTabLayoutUI;
 class CContainerUI;
 class CMenuWnd;
+class IpcConnection;
+class IpcHandlerTable;
+struct IpcCopyData;
 struct UpdateEntry;
 
 class CMainWnd : public WindowImplBase, public IDiscoverySink {
@@ -63,6 +66,16 @@ public:
     // Whether closing the window ends the message loop (the program); tests that close a
     // window and go on say no.
     void SetQuitOnClose(bool quit) { m_bQuitOnClose = quit; }
+
+    // Messages between programs (MainWndIpc.cpp). The window answers on `bus` with `table`
+    // (both outlive the window): registered names become this window's messages, handled
+    // behind the same gates. Without a bus nothing reaches the window from outside.
+    void AttachIpc(IpcConnection* bus, IpcHandlerTable* table);
+    // Copy-data records of identifier `id`, exactly `size` bytes, reach WM_COPYDATA (lParam:
+    // the const IpcCopyData*); the window's result 0 refuses one.
+    void AcceptCopyData(uint64_t id, int size);
+    int LightingControlFlag() const { return m_nLightingControl; }
+    bool GameEffectRunning() const { return m_pGameDevice != nullptr; }
 
     // Test seams: the discovery's slot table while a 3090/3091 is handled.
     const std::vector<DeviceInterfaceEntry>& Slots() const;
@@ -110,6 +123,15 @@ private:
     // Timer 1055: the current device goes to the profile its panel's combo shows.
     void SwitchCurrentDeviceProfile();
     QList<CTarvixUSBDevice*> AllDevices() const;
+    // Registered messages (MainWndIpc.cpp): those that pass while asleep, the gated ones.
+    bool HandleOpenMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    bool HandleGatedMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void BroadcastLightingControl();
+    void SetLightingControlFlag(int flag);
+    void OnLightingRequest(WPARAM wParam, LPARAM lParam);
+    void AnswerToolQuery();
+    void OnGameEvent(int kind, int effect);
+    void OnGameEffectEnd();
     void RebuildFonts(const QStringList& faces);
     void ReloadPageTexts();
 
@@ -123,6 +145,13 @@ private:
     CTrayIcon m_tray;
     QPointer<QWidget> m_trayMenu;
     UINT m_uInstanceMsg = 0;
+    UINT m_uUpdateProgressMsg = 0, m_uLightingAnnounceMsg = 0, m_uLightingRequestMsg = 0,
+         m_uToolQueryMsg = 0;
+    UINT m_uGameMsg[4] = {};
+    IpcConnection* m_pIpc = nullptr;
+    IpcHandlerTable* m_pIpcTable = nullptr;
+    // The device a game effect shows on until timer 1066 (null: none runs).
+    CTarvixUSBDevice* m_pGameDevice = nullptr;
     CControlUI* m_pCaption[9] = {};
     QList<CTarvixUSBDevice*> m_mice, m_keyboards, m_mousepads, m_headsets;
     QList<CMpDevicePowerUI*> m_powerPanels;

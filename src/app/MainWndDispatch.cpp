@@ -81,10 +81,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
             host->showMinimized();
         }
     } else if (NameIs(name, "control_light_status")) {
-        m_nLightingControl = m_nLightingControl ? 0 : 1;
-        sender->SetText(m_nLightingControl ? QStringLiteral("控制灯光")
-                                           : QStringLiteral("不控制灯光"));
-        SetLightingHandOver(m_nLightingControl != 0);
+        const int flag = m_nLightingControl ? 0 : 1;
+        m_nLightingControl = flag;
+        BroadcastLightingControl();
+        SetLightingControlFlag(flag);
     } else if (sender == m_pCaption[3]) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
         return;
@@ -160,6 +160,10 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         bHandled = true;
         return 0;
     }
+    if (HandleOpenMessage(uMsg, wParam, lParam)) {
+        bHandled = true;
+        return 0;
+    }
     if (uMsg == WM_CLOSE) {
         // Everything stops before the window and its pages go.
         Shutdown();
@@ -188,6 +192,10 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         if (!m_bAwake) return 0;
     }
     if (!m_bAwake) return 0;
+    if (LRESULT result = 0; HandleGatedMessage(uMsg, wParam, lParam, &result)) {
+        bHandled = true;
+        return result;
+    }
     switch (uMsg) {
         case WM_TIMER:
             KillTimer(static_cast<UINT>(wParam));
@@ -198,6 +206,8 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
                 OpenTrayMenu();
             } else if (wParam == kTimerProfileSwitch) {
                 SwitchCurrentDeviceProfile();
+            } else if (wParam == kTimerGameEffect) {
+                OnGameEffectEnd();
             }
             return 0;
         case kMsgDpiTrace:

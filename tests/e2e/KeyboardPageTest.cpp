@@ -488,3 +488,42 @@ TEST_F(KeyboardPage, PageAt144Dpi) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sound-reactive part of the lighting tab: each control changes the keyboard's audio
+// colours in the profile, and the page shows them again after a restart.
+TEST_F(KeyboardPage, SoundReactiveColoursAreKeptInTheProfile) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    EXPECT_EQ(Prop(QStringLiteral("light_combo_audiomodeSelect"), "items").toStringList(),
+              (QStringList{"Rising bars", "Pulse", "Ripples"}));
+    auto audio = [&] { return ProfileDevice()["AudioLightInfo"].toObject(); };
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_audiomodeSelect"), 2));
+    ASSERT_TRUE(h.SetChecked(kMain, QStringLiteral("audio_BkColor_check"), true));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("audiocolor_option_0")));  // red
+    ASSERT_TRUE(h.SetChecked(kMain, QStringLiteral("audio_FgColor_check"), true));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("deng_audioedit_G"), QStringLiteral("400")));
+    ASSERT_TRUE(h.SetChecked(kMain, QStringLiteral("deng_7audiocolor_check"), true));
+    Shot(QStringLiteral("keyboard_sound_lighting.png"));
+    QJsonObject a = audio();
+    EXPECT_EQ(a["AudioMode"].toInt(), 2);
+    EXPECT_EQ(a["BkColorR"].toInt(), 0xFF);
+    EXPECT_EQ(a["BkColorG"].toInt(), 0x3B);
+    EXPECT_EQ(a["FgColorG"].toInt(), 255) << "typed 400, kept as 255";
+    EXPECT_EQ(Prop(QStringLiteral("deng_audioedit_G"), "text").toString(), "255");
+    EXPECT_EQ(a["ColorTypeFlags"].toInt(), 1);
+    EXPECT_EQ(a["7ColorFlags"].toInt(), 1);
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("Close_bkColor_btn")));
+    a = audio();
+    EXPECT_EQ(a["BkColorR"].toInt() + a["BkColorG"].toInt() + a["BkColorB"].toInt(), 0);
+
+    ASSERT_TRUE(h.RestartProgram()) << h.Error().toStdString();
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && KeyboardReady(); }));
+    EXPECT_EQ(Prop(QStringLiteral("light_combo_audiomodeSelect"), "cursel").toInt(), 2);
+    EXPECT_TRUE(Prop(QStringLiteral("audio_FgColor_check"), "selected").toBool());
+    EXPECT_EQ(Prop(QStringLiteral("deng_audioedit_G"), "text").toString(), "255");
+}
+
+}  // namespace

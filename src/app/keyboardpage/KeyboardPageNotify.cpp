@@ -31,6 +31,7 @@ bool CTarvixKeyboardDevice::OnPageNotify(TNotifyUI& msg) {
     if (!msg.pSender || !m_protocol) return false;
     const QString name = msg.pSender->GetName();
     const QString& type = msg.sType;
+    if (HandleAudioLightNotify(msg, name)) return true;
     if (HandleLightNotify(msg, name)) return true;
     if (type == QLatin1String("click")) return HandleClick(name);
     if (type == QLatin1String("selectchanged")) return HandleSelect(name, msg.pSender);
