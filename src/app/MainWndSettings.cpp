@@ -71,6 +71,12 @@ bool CMainWnd::ApplyLanguage(int index, bool save) {
 }
 
 void CMainWnd::ReloadPageTexts() {
+    // The switcher's names were looked up when the entries were made.
+    for (int i = 0; i < EntryCount(); ++i)
+        if (CDeviceOptionUI* entry = EntryAt(i); entry && entry->GetDevice())
+            entry->SetDeviceName(CResourceManager::GetInstance()->GetText(
+                QStringLiteral("device_name_%1_text")
+                    .arg(QString::fromStdString(entry->GetDevice()->DeviceName()))));
     for (CTarvixUSBDevice* d : m_mice + m_keyboards) {
         if (auto* keyboard = dynamic_cast<IKeyboardPage*>(d))
             keyboard->RefreshPage();

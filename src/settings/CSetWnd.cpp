@@ -19,6 +19,7 @@ namespace {
 
 constexpr UINT kTimerRing = 1;
 constexpr int kRowHeight = 40;
+constexpr int kRowChecking = -1;
 const char* const kPageTexts[] = {"GetUpdateInfoText", "HaveUpdateInfoText", "NoUpdateInfoText",
                                   "ISUpdateINGText", "UpdateIsLastText"};
 
@@ -122,6 +123,9 @@ void CSetWnd::StartUpdateThread() {
     if (m_pUpdateList) m_pUpdateList->RemoveAll();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         UpdateResult r = InterpretReply(m_entries[i], static_cast<int>(i), false, 0, {});
+        // Until its answer comes a row says it is being checked (not "up to date"); the state
+        // stays outside the list's states, so it keeps nobody from closing the window.
+        r.status = kRowChecking;
         m_results.push_back(r);
         m_rows.push_back(AddRow(r, DisplayName(m_entries[i])));
     }
@@ -177,6 +181,11 @@ void CSetWnd::ShowResult(CUpdateInfoListItemUI* row, const UpdateResult& result,
                               : QString::fromStdString(result.serverVersionText));
     row->SetCurrentVersion(QString::fromStdString(result.currentVersionText));
     row->SetState(result.status);
+    if (result.status == kRowChecking)
+        if (CControlUI* status = m_pm.FindSubControlByName(row, QStringLiteral("update_status_text"))) {
+            status->SetResourceText(true);
+            status->SetText(QStringLiteral("update_row_checking_text"));
+        }
     row->SetUserData(QString::fromStdString(result.path));
 }
 

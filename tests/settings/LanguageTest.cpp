@@ -196,6 +196,7 @@ TEST(LanguageFiles, EveryIdTheSkinsAndTheSettingsWindowUseHasATextInEveryLanguag
     QStringList codeIds;
     for (const char* id : kRowStateIds) codeIds << QString::fromLatin1(id);
     for (const char* id : kPageStateIds) codeIds << QString::fromLatin1(id);
+    codeIds << QStringLiteral("update_row_checking_text");
     for (const auto& l : ReadLanguageList(kDefaultData + kLanguageListFile)) {
         const QString file = QString::fromStdString(l.file);
         const QHash<QString, QString> texts = ReadLanguageFile(kSkin + file);
