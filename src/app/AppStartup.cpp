@@ -9,6 +9,7 @@
 #include "app/AutomationTarget.h"
 #include "app/CDeviceOptionUI.h"
 #include "app/CMainWnd.h"
+#include "app/macropanel/CMacroControlUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
 #include "app/SessionEndSignals.h"
@@ -55,6 +56,7 @@ void RegisterAppControls() {
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
     factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
+    factory->Regist<CMacroControlUI>(QStringLiteral("MacroControl"));
     factory->Regist<CDeviceProfileUI>(QStringLiteral("DeviceProfile"));
 }
 

@@ -1,5 +1,7 @@
 #include "app/CMainWnd.h"
 
+#include "app/CDeviceHook.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -30,7 +32,8 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 }  // namespace
 
 CMainWnd::CMainWnd()
-    : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
+    : m_hook(std::make_unique<CDeviceHook>()),
+      m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
     AttachIpc(nullptr, nullptr);  // the message numbers; the bus comes with AttachIpc
     m_sync = std::make_unique<CSyncLightingThread>();
 }
@@ -202,6 +205,7 @@ void CMainWnd::Shutdown() {
     ShowWindow(false);
     StopRecorderLink();
     m_bStopping.store(true);
+    if (m_hook) m_hook->StopHook();
     for (int slot = 0; slot < kWorkerSlots; ++slot) {
         if (!m_workers[slot].used) continue;
         if (slot == kWatcherSlot && m_discovery) {

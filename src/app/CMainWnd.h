@@ -26,6 +26,7 @@ class CSyncLightingThread;
 class IpcHandlerTable;
 struct IpcCopyData;
 struct UpdateEntry;
+class CDeviceHook;
 
 class CMainWnd : public WindowImplBase, public IDiscoverySink {
 public:
@@ -167,6 +168,8 @@ private:
     std::array<WorkerSlot, kWorkerSlots> m_workers{};
     std::unique_ptr<CDeviceDiscovery> m_discovery;
     std::unique_ptr<CSyncLightingThread> m_sync;
+    // The input hook of macro recording and single-key capture.
+    std::unique_ptr<CDeviceHook> m_hook;
     std::atomic<bool> m_bStopping{false};
 
     CTrayIcon m_tray;

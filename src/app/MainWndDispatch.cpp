@@ -2,6 +2,7 @@
 #include "app/AuxWindows.h"
 #include "app/CDeviceOptionUI.h"
 #include "app/CMainWnd.h"
+#include "app/CDeviceHook.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/ControlNames.h"
 #include "app/LightNotify.h"
@@ -129,8 +130,14 @@ void CMainWnd::OnMenuCommand(const QString& name) {
         Close(IDOK);
         return;
     }
-    if (NameIs(name, "about_menu")) OpenAboutWindow();
-    if (NameIs(name, "setwnd_menu")) OpenSettingsWindow(false);
+    if (NameIs(name, "about_menu")) {
+        OpenAboutWindow();
+    } else if (NameIs(name, "setwnd_menu")) {
+        OpenSettingsWindow(false);
+    } else if (CTarvixUSBDevice* device = GetCurrentDevice()) {
+        // The macro editor's menu: recording variants and inserted mouse events.
+        device->OnPageMenuCommand(name);
+    }
 }
 
 void CMainWnd::OpenAboutWindow() {
@@ -207,6 +214,13 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         bHandled = true;
         return result;
     }
+    if (const int mode = CDeviceHook::ModeOfMessage(uMsg)) {
+        bHandled = true;
+        const CapturedInput* input = m_hook ? m_hook->Delivering(lParam) : nullptr;
+        CTarvixUSBDevice* device = GetCurrentDevice();
+        if (input && device && mode != kHookHitKey) device->OnHookInput(mode, *input);
+        return 0;
+    }
     switch (uMsg) {
         case WM_TIMER:
             KillTimer(static_cast<UINT>(wParam));
@@ -240,6 +254,15 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
             OnMenuCommand(name);
             return 0;
         }
+        case kMsgHook:
+            // The key panel's keyboard field: its single-key capture runs through the hook.
+            // A recording in progress is not the field's to end.
+            if (!m_hook) return 0;
+            if (wParam == 1)
+                m_hook->StartHook(kHookSingleKey, this, true, true);
+            else if (m_hook->Mode() == kHookSingleKey)
+                m_hook->StopHook();
+            return 0;
         case kMsgShowSettingProgress:
             if (CControlUI* c = m_pm.FindControl(QStringLiteral("setting_progress")))
                 c->SetVisible(true);

@@ -8,6 +8,7 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/KeyPressObserver.h"
 #include "app/keyboardpage/KeyboardPageControls.h"
+#include "app/macropanel/CMacroControlUI.h"
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CMpDevicePowerUI.h"
@@ -69,6 +70,9 @@ void CTarvixKeyboardDevice::InitPage() {
         m_pKeySet->SetCapturedHandler([this] { SaveEditedKey(); });
         m_pKeySet->SetDeviceType(DeviceType());
     }
+    if (CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "MacroControl") : nullptr)
+        m_pMacro = static_cast<CMacroControlUI*>(c->GetInterface(QStringLiteral("MacroControl")));
+    if (m_pMacro) m_pMacro->Bind(this);
     // The counts are set by now: the light thread and the key colours size themselves by them.
     InitLightControl();
     InitAudioLight();

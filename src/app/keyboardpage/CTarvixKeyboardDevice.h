@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CTarvixUSBDevice.h"
+#include "app/macropanel/IMacroHost.h"
 #include "keyboard/CKeyboardDeviceProtocol.h"
 #include "keyboard/IKeyboardPage.h"
 #include "keyboard/KeyAssignmentApply.h"
@@ -16,13 +17,14 @@
 #include "profile/CKeyboardProfiledata.h"
 
 class CKeySetControlUI;
+class CMacroControlUI;
 class CLightControlUI;
 class CLightThread;
 class CKeyboardCustomColours;
 class CGlobalKeyWatcher;
 class KeyPressObserver;
 
-class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage {
+class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage, public IMacroHost {
 public:
     CTarvixKeyboardDevice();
     ~CTarvixKeyboardDevice() override;
@@ -40,6 +42,8 @@ public:
     void ReadPowerStatus() override;
     CDeviceCore::UsageHandler InputHandler(ChannelSide side) override;
     bool OnPageNotify(TNotifyUI& msg) override;
+    bool OnPageMenuCommand(const QString& name) override;
+    void OnHookInput(int hookMode, const CapturedInput& input) override;
     void RestoreDefaults() override;
     int UnsavedChangeCount() const override;
     void SaveUnsavedChanges() override;
@@ -80,6 +84,18 @@ public:
     CLightControlUI* LightControl() const override { return m_pLight; }
     bool GetLightRecord(LightInfo* out) const override;
     bool ApplyLightRecord(const LightInfo& light) override;
+    CMacroControlUI* MacroControl() { return m_pMacro; }
+
+    // IMacroHost (KeyboardPageMacros.cpp).
+    std::string MacroFolder() const override { return m_userFolder; }
+    std::string MacroProfilePath() const override;
+    std::vector<KeyListEntry> MacroKeyList() override;
+    void TakeRenumberedKeys(const std::vector<KeyListEntry>& keys) override;
+    void MacroListChanged() override;
+    bool MacroMessage(const QString& textId, bool ask) override;
+    bool StartMacroHook(int hookMode) override;
+    void StopMacroHook() override;
+    CWindowWnd* MacroMenuOwner() override { return m_pMainWnd; }
 
     // The light control's record becomes the keyboard's light (device, profile, preview,
     // settings block). "custom_bright_color_btn" / "custom_off_color_btn": the keys marked on
@@ -125,6 +141,7 @@ private:
     std::string m_userFolder;
     CKeySetControlUI* m_pKeySet = nullptr;
     CLightControlUI* m_pLight = nullptr;
+    CMacroControlUI* m_pMacro = nullptr;
     // Created once the counts are known (InitPage); the thread stops before the protocol goes.
     std::unique_ptr<CLightThread> m_light;
     std::unique_ptr<CKeyboardCustomColours> m_customColours;
