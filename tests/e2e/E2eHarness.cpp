@@ -251,6 +251,10 @@ bool E2eHarness::ProgramRunning() const {
     return m_program && m_program->state() == QProcess::Running;
 }
 
+qint64 E2eHarness::ProgramPid() const {
+    return ProgramRunning() ? m_program->processId() : 0;
+}
+
 QStringList E2eHarness::Windows() {
     QDBusReply<QStringList> reply = m_automation->call(QStringLiteral("Windows"));
     return reply.isValid() ? reply.value() : QStringList();

@@ -38,6 +38,8 @@ public:
     // Waits for the program to end; its exit code, or -1.
     int WaitForExit();
     bool ProgramRunning() const;
+    // The running program's process id (0 when none), for reading its /proc figures.
+    qint64 ProgramPid() const;
 
     // Automation calls.
     QStringList Windows();
