@@ -133,6 +133,8 @@ public:
     // Every window's scale, and the one windows opened later start at (an about box opened
     // from a window at 150 % opens at 150 % too).
     static void SetAllDPI(int dpi);
+    // The scalings windows offer: 48 to 192 in steps of 24.
+    static bool IsScalingStep(int dpi) { return dpi >= 48 && dpi <= 192 && dpi % 24 == 0; }
     static int GetAllDPI();
     // Drops what was made for the old scale (rendered images, fonts) and lays out again.
     void ResetDPIAssets();
