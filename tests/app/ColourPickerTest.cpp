@@ -130,3 +130,26 @@ TEST_F(ColourPicker, BrokenOptionFileIsReplacedAndUnmarkedSwatchesShowWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picker skin without the palette field: OK can only say that no colour was chosen.
+class PickerWithoutPalette : public CColorSelectWnd {
+public:
+    QString GetSkinFile() override {
+        return QStringLiteral(
+            "<Window size=\"200,100\"><VerticalLayout><Button name=\"okbtn\" height=\"30\"/>"
+            "</VerticalLayout></Window>");
+    }
+};
+
+TEST(ColourPickerSkin, OkWithoutThePaletteFieldGivesTwo) {
+    EnsureShellApp();
+    PickerWithoutPalette wnd;
+    ASSERT_TRUE(wnd.Create(static_cast<QWidget*>(nullptr), QStringLiteral("PalletDialog"),
+                           WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, 0, 0, 200, 100));
+    Later([&wnd] { wnd.GetPaintManager()->FindControl("okbtn")->Activate(); });
+    EXPECT_EQ(wnd.ShowModal(), 2);
+}
+
+}  // namespace
