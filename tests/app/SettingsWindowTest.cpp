@@ -103,11 +103,13 @@ TEST_F(SettingsWindow, LanguageChangesEveryWindowAtOnceAndIsSavedOnlyWhenChosen)
     UseServer(server);
     const std::string conf = ConfigFilePath();
     bool ran = false;
+    EXPECT_FALSE(Main("setbtn")->GetForeImage().isEmpty()) << "the badge shows until all is checked";
     Later([&] {
         ran = true;
         CSetWnd* set = OpenWindow<CSetWnd>("SetWnd");
         ASSERT_NE(set, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return set->PageState() == kPageUpToDate; }));
+        EXPECT_TRUE(Main("setbtn")->GetForeImage().isEmpty()) << "everything up to date: no badge";
         const QString date = QString::fromStdString(TodayText());
         EXPECT_EQ(In(set, "Update_Status_text")->GetText(),
                   "Everything is up to date. Last checked: " + date);
