@@ -14,6 +14,7 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+#include "app/padpage/CTarvixMousePadDevice.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
@@ -53,6 +54,7 @@ void RegisterAppControls() {
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
     factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
+    factory->Regist<CTarvixMousePadDevice>(QStringLiteral("TarvixMousePadDevice"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
     factory->Regist<CDeviceProfileUI>(QStringLiteral("DeviceProfile"));
 }
