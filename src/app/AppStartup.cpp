@@ -16,6 +16,7 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+#include "app/padpage/CTarvixMousePadDevice.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
@@ -55,6 +56,7 @@ void RegisterAppControls() {
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
     factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
+    factory->Regist<CTarvixMousePadDevice>(QStringLiteral("TarvixMousePadDevice"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
     factory->Regist<CMacroControlUI>(QStringLiteral("MacroControl"));
     factory->Regist<CDeviceProfileUI>(QStringLiteral("DeviceProfile"));
