@@ -265,6 +265,11 @@ bool E2eHarness::Click(const QString& window, const QString& control) {
     return reply.isValid() && reply.value();
 }
 
+bool E2eHarness::SetChecked(const QString& window, const QString& control, bool on) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("SetChecked"), window, control, on);
+    return reply.isValid() && reply.value();
+}
+
 bool E2eHarness::Select(const QString& window, const QString& control, int index) {
     QDBusReply<bool> reply = m_automation->call(QStringLiteral("Select"), window, control, index);
     return reply.isValid() && reply.value();

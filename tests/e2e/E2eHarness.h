@@ -44,6 +44,7 @@ public:
     // Automation calls.
     QStringList Windows();
     bool Click(const QString& window, const QString& control);
+    bool SetChecked(const QString& window, const QString& control, bool on);
     bool Select(const QString& window, const QString& control, int index);
     bool SetValue(const QString& window, const QString& control, int value);
     bool SetText(const QString& window, const QString& control, const QString& text);
