@@ -92,6 +92,13 @@ for f in bin/tarvix bin/tarvix-vdev share/tarvix/DefaultData/keyboard.Json \
          share/man/man1/tarvix.1.gz share/doc/tarvix/copyright; do
   [ -s "$p/$f" ] || fail "missing $f"
 done
+# The other programs, when this build made them.
+for program in tarvixctl tarvix-audiorecord; do
+  if [ -x "$build/bin/$program" ]; then
+    [ -x "$p/bin/$program" ] || fail "$program was built but not installed"
+    [ -s "$p/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
+  fi
+done
 for b in "$p"/bin/*; do
   if readelf -d "$b" | grep -Eq 'R(UN)?PATH'; then fail "$b keeps a library search path"; fi
 done

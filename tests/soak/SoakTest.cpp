@@ -24,18 +24,21 @@ namespace {
 
 const QString kMain;  // "" names the main window
 
-// One product as the soak plugs it: its emulated cable and receiver and its switcher entry.
+// One product as the soak plugs it: its emulated cable and receiver (none for a product that
+// has no receiver) and its switcher entry.
 struct Product {
     QString cable, receiver, entry;
 };
-// The products whose pages the program has.
 const std::vector<Product> kProducts = {
     {QStringLiteral("keyboard"), QStringLiteral("keyboard-rx"), QStringLiteral("device_entry_keyboard")},
     {QStringLiteral("mouse"), QStringLiteral("mouse-rx"), QStringLiteral("device_entry_mouse")},
+    {QStringLiteral("mousepad"), QString(), QStringLiteral("device_entry_MousePad")},
+    {QStringLiteral("headset"), QString(), QStringLiteral("device_entry_HD")},
 };
 
-// Six times every mix of plug order and links for two products: about a minute.
-constexpr int kDefaultCycles = 96;
+// Every plug order of the four products, with the keyboard and the mouse each on cable and on
+// receiver at least once among them: about a minute and a half.
+constexpr int kDefaultCycles = 48;
 
 int CycleCount() {
     const char* text = std::getenv("TARVIX_SOAK_CYCLES");
@@ -73,7 +76,9 @@ class Soak : public E2eTest {
 protected:
     bool Shown(const QString& control) { return Prop(control, "visible").toBool(); }
     QString LinkMode() { return Prop(QStringLiteral("device_link_mode"), "userdata").toString(); }
-    QString Name(const Product& p, bool cable) const { return cable ? p.cable : p.receiver; }
+    QString Name(const Product& p, bool cable) const {
+        return cable || p.receiver.isEmpty() ? p.cable : p.receiver;
+    }
 
     // Plugs `name` and waits for the product's entry to show.
     ::testing::AssertionResult Plug(const Product& p, bool cable) {
@@ -93,10 +98,19 @@ protected:
             !h.Vdev(QStringLiteral("unplug ") + Name(p, fromCable)))
             return ::testing::AssertionFailure() << "the emulator refused the swap";
         const QString want = fromCable ? QStringLiteral("receiver") : QStringLiteral("direct");
-        if (!E2eHarness::WaitFor([&] { return Shown(p.entry) && LinkMode() == want; }))
+        // Another device's late arrival may take the selection from the chosen entry; the link
+        // is read on this product's page, chosen again as a user would.
+        auto onPage = [&] {
+            if (Shown(p.entry) && !Prop(p.entry, "selected").toBool()) h.Click(kMain, p.entry);
+            return Prop(p.entry, "selected").toBool();
+        };
+        if (!E2eHarness::WaitFor([&] { return Shown(p.entry) && onPage() && LinkMode() == want; }))
             return ::testing::AssertionFailure()
                    << p.entry.toStdString() << " did not move to its " << want.toStdString()
-                   << " link (shows " << LinkMode().toStdString() << ")";
+                   << " link (entry " << (Shown(p.entry) ? "shown" : "hidden")
+                   << (Prop(p.entry, "selected").toBool() ? " and chosen" : ", not chosen")
+                   << ", page " << Prop(QStringLiteral("device_switch"), "cursel").toInt()
+                   << ", the page on screen shows " << LinkMode().toStdString() << ")";
         return ::testing::AssertionSuccess();
     }
 
@@ -141,20 +155,34 @@ TEST_F(Soak, DevicesComeAndGoInEveryOrderWithoutGrowth) {
         const std::vector<int> plugOrder = Permutation(n, cycle);
         int orders = 1;
         for (int i = 2; i <= n; ++i) orders *= i;
-        const int links = (cycle / orders) % (1 << n);
+        // Bit k of `links` is the link of the k-th product that has a receiver; the cycles
+        // alternate it with the plug order, so both links meet every order in time.
+        const int links = cycle / orders + cycle;
         const std::vector<int> unplugOrder = Permutation(n, cycle * 5 + cycle / orders + 1);
-        auto arrivesByCable = [&](int product) { return (links >> product & 1) == 0; };
+        auto swappable = [&](int product) { return !kProducts[product].receiver.isEmpty(); };
+        auto arrivesByCable = [&](int product) {
+            int bit = 0;
+            for (int k = 0; k < product; ++k) bit += swappable(k) ? 1 : 0;
+            return !swappable(product) || (links >> bit & 1) == 0;
+        };
+        auto leavesByCable = [&](int product) {
+            return !swappable(product) || !arrivesByCable(product);
+        };
 
         for (int i : plugOrder) ASSERT_TRUE(Plug(kProducts[i], arrivesByCable(i)));
         if (cycle == 0) first = Settled();
-        for (int i : plugOrder) ASSERT_TRUE(Swap(kProducts[i], arrivesByCable(i)));
-        for (int i : unplugOrder) ASSERT_TRUE(Unplug(kProducts[i], !arrivesByCable(i)));
+        for (int i : plugOrder) {
+            if (swappable(i)) {
+                ASSERT_TRUE(Swap(kProducts[i], arrivesByCable(i)));
+            }
+        }
+        for (int i : unplugOrder) ASSERT_TRUE(Unplug(kProducts[i], leavesByCable(i)));
 
         ASSERT_TRUE(h.ProgramRunning()) << "the program ended";
         ASSERT_TRUE(OnlyMainWindow()) << "a window was left open: "
                                       << h.Windows().join(' ').toStdString();
     }
-    // The devices of the first cycle, attached as they were then.
+    // The devices of the first cycle, attached as they were then (cycle 0: all by cable).
     for (int i : Permutation(n, 0)) ASSERT_TRUE(Plug(kProducts[i], true));
     last = Settled();
     ASSERT_TRUE(h.ProgramRunning());
