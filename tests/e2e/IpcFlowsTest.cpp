@@ -62,15 +62,7 @@ protected:
         }
         return count;
     }
-    std::vector<int> MouseBlock() {
-        std::vector<int> bytes;
-        for (const QString& w :
-             h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
-                        QStringLiteral("0"))
-                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            bytes.push_back(w.toInt(nullptr, 16));
-        return bytes;
-    }
+    std::vector<int> MouseBlock() { return h.SettingsBytes(QStringLiteral("mouse"), QStringLiteral("0")); }
     QString StatusText() { return Prop(QStringLiteral("control_light_status"), "text").toString(); }
 };
 
