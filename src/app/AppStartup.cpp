@@ -9,11 +9,14 @@
 #include "app/AutomationTarget.h"
 #include "app/CDeviceOptionUI.h"
 #include "app/CMainWnd.h"
+#include "app/macropanel/CMacroControlUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/SessionEndSignals.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+#include "app/padpage/CTarvixMousePadDevice.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
@@ -53,7 +56,9 @@ void RegisterAppControls() {
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
     factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
+    factory->Regist<CTarvixMousePadDevice>(QStringLiteral("TarvixMousePadDevice"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
+    factory->Regist<CMacroControlUI>(QStringLiteral("MacroControl"));
     factory->Regist<CDeviceProfileUI>(QStringLiteral("DeviceProfile"));
 }
 
@@ -96,6 +101,8 @@ int RunApplication(int argc, char** argv) {
         if (!automation->Register()) Trace("automation: the session bus refused the service");
     }
 
+    // Logout or a terminal's Ctrl+C ends the program as its own "exit" would.
+    SessionEndSignals sessionEnd([] { CPaintManagerUI::QuitMessageLoop(0); });
     CPaintManagerUI::MessageLoop();
     automation.reset();
     mainWnd.reset();

@@ -1,5 +1,7 @@
 #include "app/CMainWnd.h"
 
+#include "app/CDeviceHook.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/recorder/AudioRecorderLink.h"
 #include "app/SyncLightingThread.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "platform/ipc/IpcHandlerTable.h"
@@ -29,7 +32,8 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 }  // namespace
 
 CMainWnd::CMainWnd()
-    : m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
+    : m_hook(std::make_unique<CDeviceHook>()),
+      m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
     AttachIpc(nullptr, nullptr);  // the message numbers; the bus comes with AttachIpc
     m_sync = std::make_unique<CSyncLightingThread>();
 }
@@ -86,13 +90,15 @@ void CMainWnd::OnWindowInit() {
         dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_power_switch")));
     // Other programs learn that this program drives the lighting.
     BroadcastLightingControl();
+    // Restored, not chosen: nothing is written until the user picks a language.
+    ApplyLanguage(ReadSavedLanguage(), false);
     CreateStartPages();
     UpdateNoDeviceLink();
     ShowWindow(false);
-    // Slot 0: the device watcher, slot 8 synchronised lighting. The recorder watchdog (1) comes
-    // with its own feature.
+    // Slot 0: the device watcher, 1 the recorder's watchdog, 8 synchronised lighting.
     m_discovery = std::make_unique<CDeviceDiscovery>(this);
     m_workers[kWatcherSlot].used = m_discovery->Start();
+    StartRecorderLink();
     m_sync->Start();
     m_workers[kSyncLightingSlot].used = true;
     SetTimer(kTimerLayout, 100);
@@ -197,7 +203,9 @@ void CMainWnd::Shutdown() {
     m_bShutDown = true;
     Trace("shutdown");
     ShowWindow(false);
+    StopRecorderLink();
     m_bStopping.store(true);
+    if (m_hook) m_hook->StopHook();
     for (int slot = 0; slot < kWorkerSlots; ++slot) {
         if (!m_workers[slot].used) continue;
         if (slot == kWatcherSlot && m_discovery) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/CDeviceDiscovery.h"
+#include "profile/AudioStyleSet.h"
 #include "ui/CTrayIcon.h"
 #include "ui/WindowImplBase.h"
 
@@ -18,15 +19,20 @@ class CMpDevicePowerUI;
 class CTabLayoutUI;
 class CContainerUI;
 class CMenuWnd;
+class AudioRecorderLink;
+class CTarvixKeyboardDevice;
 class IpcConnection;
 class CSyncLightingThread;
 class IpcHandlerTable;
 struct IpcCopyData;
+struct UpdateEntry;
+class CDeviceHook;
 
 class CMainWnd : public WindowImplBase, public IDiscoverySink {
 public:
     static constexpr int kWorkerSlots = 20;
     static constexpr int kWatcherSlot = 0;
+    static constexpr int kRecorderSlot = 1;
     static constexpr int kSyncLightingSlot = 8;
 
     CMainWnd();
@@ -54,6 +60,14 @@ public:
     void SelectPrevious();
     void SelectNext();
     void OpenAboutWindow();
+    // Settings: the language index (-1 before the first is applied), the settings window.
+    int LanguageIndex() const { return m_nLanguage; }
+    int ReadSavedLanguage() const;
+    // Applies language `index` to every window; with save, the choice is kept in the settings
+    // file. False when it is already the current one or not in the list.
+    bool ApplyLanguage(int index, bool save);
+    void OpenSettingsWindow(bool anchored);
+    std::vector<UpdateEntry> UpdateEntries() const;
     bool IsAwake() const { return m_bAwake; }
     int Scaling() const { return m_nScaling; }
     // Whether closing the window ends the message loop (the program); tests that close a
@@ -129,6 +143,8 @@ private:
     void AnswerToolQuery();
     void OnGameEvent(int kind, int effect);
     void OnGameEffectEnd();
+    void RebuildFonts(const QStringList& faces);
+    void ReloadPageTexts();
     // The device lists as the synchronisation thread sees them, and each light control's
     // multi-device flag (MainWndSync.cpp).
     void PublishSyncLists();
@@ -137,9 +153,23 @@ private:
     struct WorkerSlot {
         bool used = false;
     };
+    // The sound recorder program (MainWndRecorder.cpp).
+    void StartRecorderLink();
+    void WatchRecorderSoon();
+    void RegisterWithRecorder();
+    void StopRecorderLink();
+    void OpenMusicWindow();
+    bool OnRecorderSlider(TNotifyUI& msg);
+    CTarvixKeyboardDevice* FirstKeyboard() const;
+    std::unique_ptr<AudioRecorderLink> m_recorder;
+    AudioStyleSet m_audioStyles;
+    bool m_bMusicOpen = false;
+
     std::array<WorkerSlot, kWorkerSlots> m_workers{};
     std::unique_ptr<CDeviceDiscovery> m_discovery;
     std::unique_ptr<CSyncLightingThread> m_sync;
+    // The input hook of macro recording and single-key capture.
+    std::unique_ptr<CDeviceHook> m_hook;
     std::atomic<bool> m_bStopping{false};
 
     CTrayIcon m_tray;
@@ -174,4 +204,6 @@ private:
     bool m_bShutDown = false;
     int m_skinReceiver = 0;
     bool m_bQuitOnClose = true;
+    int m_nLanguage = -1;
+    bool m_setWnd = false;
 };

@@ -18,6 +18,7 @@
 
 class CMpDevicePowerUI;
 class CLightControlUI;
+struct CapturedInput;
 struct ApplyOutcome;
 struct LightInfo;
 class CDeviceProfileUI;
@@ -73,6 +74,11 @@ public:
     // A notification of a control on this page, handed on by the main window while this is
     // the current device. True when the page took it.
     virtual bool OnPageNotify(TNotifyUI&) { return false; }
+    // A command of a menu opened from this page (the macro editor's); true when taken.
+    virtual bool OnPageMenuCommand(const QString&) { return false; }
+    // A key or button from the input hook in `hookMode` (1 the key panel's single-key capture,
+    // 4, 8, 16, 32 macro recording), while this is the current device.
+    virtual void OnHookInput(int /*hookMode*/, const CapturedInput& /*input*/) {}
     // Whether `control` lies on this page.
     bool IsAncestorOf(const CControlUI* control) const;
     // "default_btn", after the user confirmed: the shipped defaults become the profile's.

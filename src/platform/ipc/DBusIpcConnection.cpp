@@ -1,5 +1,7 @@
 #include "platform/ipc/DBusIpcConnection.h"
 
+#include <QDBusServiceWatcher>
+
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -81,6 +83,18 @@ QString DBusIpcConnection::NameOwner(const QString& name) {
     if (!m_bus.isConnected() || name.isEmpty()) return QString();
     const QDBusReply<QString> reply = m_bus.interface()->serviceOwner(name);
     return reply.isValid() ? reply.value() : QString();
+}
+
+bool DBusIpcConnection::WatchOwner(const QString& name,
+                                   std::function<void(const QString& owner)> changed) {
+    if (!m_bus.isConnected() || name.isEmpty() || !changed) return false;
+    auto* watcher = new QDBusServiceWatcher(name, m_bus, QDBusServiceWatcher::WatchForOwnerChange,
+                                            this);
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                     [changed](const QString&, const QString&, const QString& owner) {
+                         changed(owner);
+                     });
+    return true;
 }
 
 bool DBusIpcConnection::Subscribe() {

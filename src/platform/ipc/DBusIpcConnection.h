@@ -23,6 +23,8 @@ public:
     bool OwnName(const QString& name) override;
     void ReleaseName(const QString& name) override;
     QString NameOwner(const QString& name) override;
+    bool WatchOwner(const QString& name,
+                    std::function<void(const QString& owner)> changed) override;
     bool Serve(IpcHandlerTable* table) override;
     bool Post(const QString& target, const QString& name, int64_t wParam,
               int64_t lParam) override;

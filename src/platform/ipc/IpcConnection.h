@@ -46,6 +46,13 @@ public:
     virtual void ReleaseName(const QString& name) = 0;
     // The unique name of the name's owner; empty when nobody owns it.
     virtual QString NameOwner(const QString& name) = 0;
+    // `changed` runs (on this connection's thread) with the new owner, empty when the name is
+    // released: waiting for a program without asking again and again. False when the
+    // transport cannot watch.
+    virtual bool WatchOwner(const QString& name, std::function<void(const QString& owner)> changed) {
+        (void)name, (void)changed;
+        return false;
+    }
 
     // Serves `table` (not owned, must outlive the serving; null stops) as this connection's
     // window: Post, Send and CopyData calls, and Broadcast signals of any sender for names the

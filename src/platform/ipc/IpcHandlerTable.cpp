@@ -8,7 +8,13 @@ bool IpcHandlerTable::OnMessage(const QString& name, MessageHandler handler) {
 
 bool IpcHandlerTable::OnCopyData(uint64_t id, int size, CopyDataHandler handler) {
     if (size <= 0 || !handler) return false;
-    m_copyData.insert(id, CopyDataEntry{size, std::move(handler)});
+    m_copyData.insert(id, CopyDataEntry{size, false, std::move(handler)});
+    return true;
+}
+
+bool IpcHandlerTable::OnCopyDataUpTo(uint64_t id, int maxSize, CopyDataHandler handler) {
+    if (maxSize <= 0 || !handler) return false;
+    m_copyData.insert(id, CopyDataEntry{maxSize, true, std::move(handler)});
     return true;
 }
 
@@ -27,7 +33,10 @@ int64_t IpcHandlerTable::Message(const IpcMessage& message, IpcDelivery how) con
 
 int64_t IpcHandlerTable::CopyData(const IpcCopyData& record) const {
     const auto it = m_copyData.constFind(record.id);
-    if (it == m_copyData.constEnd() || record.data.size() != it->size) return 0;
+    if (it == m_copyData.constEnd()) return 0;
+    const bool sizeTaken = it->upTo ? record.data.size() >= 1 && record.data.size() <= it->size
+                                    : record.data.size() == it->size;
+    if (!sizeTaken) return 0;
     const CopyDataHandler handler = it->handler;
     return handler(record) ? 1 : 0;
 }

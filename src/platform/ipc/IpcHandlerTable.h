@@ -41,6 +41,9 @@ public:
     // Registers (or replaces) the handler of a copy-data identifier; only records of exactly
     // `size` bytes reach it (size > 0).
     bool OnCopyData(uint64_t id, int size, CopyDataHandler handler);
+    // The same for records whose length varies: any size from 1 to `maxSize` bytes reaches
+    // the handler, which checks the rest.
+    bool OnCopyDataUpTo(uint64_t id, int maxSize, CopyDataHandler handler);
     void Clear();
 
     bool HandlesMessage(const QString& name) const { return m_messages.contains(name); }
@@ -54,6 +57,7 @@ public:
 private:
     struct CopyDataEntry {
         int size = 0;
+        bool upTo = false;  // size is the largest taken, not the only one
         CopyDataHandler handler;
     };
     QHash<QString, MessageHandler> m_messages;
