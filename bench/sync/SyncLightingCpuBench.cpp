@@ -3,31 +3,19 @@
 // per second of wall time, and the frames it painted. Seconds per run:
 // TARVIX_SYNC_BENCH_SECONDS (default 5).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "BenchClock.h"
 #include "app/SyncLightingThread.h"
 
 namespace {
 
-double ProcessCpu() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-int RunSeconds() {
-    const char* s = std::getenv("TARVIX_SYNC_BENCH_SECONDS");
-    const int n = s ? std::atoi(s) : 5;
-    return n > 0 ? n : 5;
-}
-
 // effect (keyboard numbering), speed.
 void BM_SyncThreadCpu(benchmark::State& state) {
-    const int seconds = RunSeconds();
+    const int seconds = BenchRunSeconds("TARVIX_SYNC_BENCH_SECONDS");
     for (auto _ : state) {
         CDeviceCore keyboard, mouse, pad, headset;
         keyboard.SetCounts(170, 170);
@@ -48,11 +36,11 @@ void BM_SyncThreadCpu(benchmark::State& state) {
         light.multiColor = 1;
         sync.Take(1, light);
         sync.Start();
-        const double p0 = ProcessCpu();
+        const double p0 = ProcessCpuSeconds();
         const uint64_t f0 = sync.Frames();
         const auto w0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        const double p1 = ProcessCpu();
+        const double p1 = ProcessCpuSeconds();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         const uint64_t frames = sync.Frames() - f0;
@@ -72,17 +60,17 @@ BENCHMARK(BM_SyncThreadCpu)
 
 // Idle: no synchronised device is connected; one look a second.
 void BM_SyncThreadIdleCpu(benchmark::State& state) {
-    const int seconds = RunSeconds();
+    const int seconds = BenchRunSeconds("TARVIX_SYNC_BENCH_SECONDS");
     for (auto _ : state) {
         CDeviceCore keyboard;
         keyboard.SetCounts(170, 170);
         CSyncLightingThread sync;
         sync.SetLists({{{&keyboard}, {}, {}, {}}});
         sync.Start();
-        const double p0 = ProcessCpu();
+        const double p0 = ProcessCpuSeconds();
         const auto w0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        const double p1 = ProcessCpu();
+        const double p1 = ProcessCpuSeconds();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         sync.Stop();

@@ -10,6 +10,7 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QThread>
 
@@ -239,6 +240,19 @@ QString E2eHarness::VdevDump(const QString& command, const QString& file, const 
     QFile dump(path);
     if (!dump.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(dump.readAll());
+}
+
+std::vector<int> E2eHarness::SettingsBytes(const QString& device, const QString& profile) {
+    std::vector<int> bytes;
+    const QString text = VdevDump(QStringLiteral("settings ") + device,
+                                  device + QStringLiteral("_settings.txt"), profile);
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")),
+                                          Qt::SkipEmptyParts)) {
+        bool ok = false;
+        bytes.push_back(word.toInt(&ok, 16));
+        if (!ok) return {};
+    }
+    return bytes;
 }
 
 int E2eHarness::WaitForExit() {

@@ -62,15 +62,7 @@ protected:
         }
         return count;
     }
-    std::vector<int> MouseBlock() {
-        std::vector<int> bytes;
-        for (const QString& w :
-             h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
-                        QStringLiteral("0"))
-                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            bytes.push_back(w.toInt(nullptr, 16));
-        return bytes;
-    }
+    std::vector<int> MouseBlock() { return h.SettingsBytes(QStringLiteral("mouse"), QStringLiteral("0")); }
     QString StatusText() { return Prop(QStringLiteral("control_light_status"), "text").toString(); }
 };
 
@@ -122,7 +114,7 @@ TEST_F(IpcFlows, LightingHandedOverStopsTheStreamAndComesBackWithCommand1C) {
     h.Vdev(QStringLiteral("framelog keyboard"));
 }
 
-TEST_F(IpcFlows, SameModeFromTheKeyboardReachesTheMouseAndBothPreviewsBreatheTogether) {
+TEST_F(IpcFlows, SameModeFromTheKeyboardReachesEveryDeviceAndThePreviewsBreatheTogether) {
     constexpr int kBreathing = 5, kMouseBreathing = 2;
     ASSERT_NO_FATAL_FAILURE(PlugKeyboardOnEffect(kBreathing));
     ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 3));
@@ -135,6 +127,12 @@ TEST_F(IpcFlows, SameModeFromTheKeyboardReachesTheMouseAndBothPreviewsBreatheTog
     ASSERT_TRUE(E2eHarness::WaitFor(
         [&] { return Prop(QStringLiteral("deng_same_mode"), "visible").toBool(); }))
         << "two devices: the keyboard's breathing can be shared";
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mousepad")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Prop(QStringLiteral("device_entry_MousePad"), "visible").toBool() &&
+               !h.SettingsBytes(QStringLiteral("mousepad")).empty();
+    }));
+    ASSERT_TRUE(h.Click(kMain, kKeyboardEntry));
 
     ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_same_mode")));
     std::vector<int> mouse;
@@ -142,6 +140,11 @@ TEST_F(IpcFlows, SameModeFromTheKeyboardReachesTheMouseAndBothPreviewsBreatheTog
         mouse = MouseBlock();
         return mouse.size() > 2 && mouse[1] == kMouseBreathing && mouse[2] == 3;
     })) << "the mouse's breathing at the keyboard's brightness";
+    std::vector<int> pad;
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        pad = h.SettingsBytes(QStringLiteral("mousepad"));
+        return pad.size() > 2 && pad[1] == 2 && pad[2] == 3;
+    })) << "the mousepad's breathing at the keyboard's brightness";
     const std::vector<int> keyboard = DeviceSettingsBlock();
     ASSERT_GE(keyboard.size(), 9u);
     EXPECT_EQ(keyboard[1], kBreathing);
@@ -153,6 +156,11 @@ TEST_F(IpcFlows, SameModeFromTheKeyboardReachesTheMouseAndBothPreviewsBreatheTog
         [&] { return Prop(QStringLiteral("device_entry_mouse"), "selected").toBool(); }));
     ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
     EXPECT_TRUE(PreviewMoves(QStringLiteral("ipc_sync_mouse"))) << "and so does the mouse";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_entry_MousePad")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("device_entry_MousePad"), "selected").toBool(); }));
+    EXPECT_TRUE(PreviewMoves(QStringLiteral("ipc_sync_mousepad"))) << "and the mousepad";
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug mousepad")));
 
     // One device left: "deng_same_mode" is no longer offered and the mouse is on its own.
     ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard")));

@@ -157,12 +157,28 @@ bool CLightBlockDevice::HandleLightNotify(TNotifyUI& msg, const QString& name) {
     // The control's own notifier runs after the window's: let it update the record first.
     m_pLight->HandleNotify(msg);
     if (kind != LightNotifyKind::Apply) return true;
-    const LightInfo light = LightOfRecord(m_pLight->GetLightInfo());
+    StoreAndSendLight(LightOfRecord(m_pLight->GetLightInfo()), true);
+    return true;
+}
+
+int CLightBlockDevice::StoreAndSendLight(const LightInfo& light, bool tell) {
     Profile().SetLightInfo(light);
     const bool saved = Profile().SaveCurrent();
     LoadLightState();
-    const int written = WriteLightBlock();
+    const int written = tell ? WriteLightBlock() : (m_protocol ? m_protocol->WriteSettings(0) : 0);
     TraceF("%s: light change saved %d written %d", m_traceName, saved ? 1 : 0, written);
+    return written;
+}
+
+bool CLightBlockDevice::GetLightRecord(LightInfo* out) const {
+    if (!m_protocol || !out) return false;
+    *out = m_protocol->CurrentLight();
+    return true;
+}
+
+bool CLightBlockDevice::ApplyLightRecord(const LightInfo& light) {
+    if (!m_protocol) return false;
+    StoreAndSendLight(light, false);
     return true;
 }
 

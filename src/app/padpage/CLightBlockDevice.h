@@ -32,6 +32,10 @@ public:
     // The panel's profile loaded, the page refreshed, its light block written.
     void ApplySelectedProfile() override;
     void SetPreviewShown(bool shown) override;
+    CLightControlUI* LightControl() const override { return m_pLight; }
+    bool GetLightRecord(LightInfo* out) const override;
+    // Driven by the main window (a game, synchronised lighting): nothing is told on the page.
+    bool ApplyLightRecord(const LightInfo& light) override;
 
     // The current profile file into the profile data object and the light state.
     virtual void LoadProfile();
@@ -55,6 +59,9 @@ private:
     void InitLightControl();
     void ShowLight();
     bool HandleLightNotify(TNotifyUI& msg, const QString& name);
+    // The record into the profile (saved) and the light state; the block written. The write's
+    // result.
+    int StoreAndSendLight(const LightInfo& light, bool tell);
 
     int m_lightKind;
     bool m_streamsEverything;
