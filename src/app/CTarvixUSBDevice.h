@@ -17,7 +17,10 @@
 #include "ui/CNotifyPump.h"
 
 class CMpDevicePowerUI;
+class CLightControlUI;
+struct CapturedInput;
 struct ApplyOutcome;
+struct LightInfo;
 class CDeviceProfileUI;
 class CWindowWnd;
 class CDeviceOptionUI;
@@ -71,6 +74,11 @@ public:
     // A notification of a control on this page, handed on by the main window while this is
     // the current device. True when the page took it.
     virtual bool OnPageNotify(TNotifyUI&) { return false; }
+    // A command of a menu opened from this page (the macro editor's); true when taken.
+    virtual bool OnPageMenuCommand(const QString&) { return false; }
+    // A key or button from the input hook in `hookMode` (1 the key panel's single-key capture,
+    // 4, 8, 16, 32 macro recording), while this is the current device.
+    virtual void OnHookInput(int /*hookMode*/, const CapturedInput& /*input*/) {}
     // Whether `control` lies on this page.
     bool IsAncestorOf(const CControlUI* control) const;
     // "default_btn", after the user confirmed: the shipped defaults become the profile's.
@@ -107,6 +115,15 @@ public:
 
     // Shows the current link ("device_link_mode") after a mode change.
     void ShowLinkMode();
+
+    // Lighting the main window drives on any lighted page (game effects, synchronised
+    // lighting); pages without lighting keep these defaults.
+    virtual CLightControlUI* LightControl() const { return nullptr; }
+    // The device's current light record; false on a page without lighting.
+    virtual bool GetLightRecord(LightInfo* /*out*/) const { return false; }
+    // The record becomes the device's light: the device object, the profile (saved), the
+    // preview and the settings block sent, in that order. False when nothing took it.
+    virtual bool ApplyLightRecord(const LightInfo& /*light*/) { return false; }
 
 protected:
     // What every device page's protocol half asks of it, shared: work run on the interface

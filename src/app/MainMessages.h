@@ -23,4 +23,10 @@ enum : UINT {
 enum : WPARAM { PBT_APMSUSPEND = 4, PBT_APMRESUMEAUTOMATIC = 18 };
 
 // Main-window timers.
-enum : UINT { kTimerLayout = 1011, kTimerTrayMenu = 1032, kTimerProfileSwitch = 1055 };
+enum : UINT {
+    kTimerLayout = 1011,
+    kTimerTrayMenu = 1032,
+    kTimerProfileSwitch = 1055,
+    kTimerGameEffect = 1066,
+};
+inline constexpr UINT kGameEffectMs = 5000;

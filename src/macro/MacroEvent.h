@@ -11,6 +11,12 @@
 inline constexpr int kMacroEventMouseButton = 1;
 inline constexpr int kMacroEventKey = 9;
 inline constexpr int kMacroEventModifierKey = 10;
+// Pointer movements the editor inserts: "Type" 4 moves along x, 5 along y; "Button" is the
+// signed step in counts as a byte (two's complement: 5 right or down, 251 = -5 left or up);
+// "Action" is always "down".
+inline constexpr int kMacroEventMoveX = 4;
+inline constexpr int kMacroEventMoveY = 5;
+inline constexpr int kMaxMacroMoveStep = 127;
 
 using MacroDeviceEvent = std::array<uint8_t, 4>;
 

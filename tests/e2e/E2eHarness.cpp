@@ -254,6 +254,10 @@ bool E2eHarness::ProgramRunning() const {
     return m_program && m_program->state() == QProcess::Running;
 }
 
+qint64 E2eHarness::ProgramPid() const {
+    return ProgramRunning() ? m_program->processId() : 0;
+}
+
 QStringList E2eHarness::Windows() {
     QDBusReply<QStringList> reply = m_automation->call(QStringLiteral("Windows"));
     return reply.isValid() ? reply.value() : QStringList();
@@ -261,6 +265,11 @@ QStringList E2eHarness::Windows() {
 
 bool E2eHarness::Click(const QString& window, const QString& control) {
     QDBusReply<bool> reply = m_automation->call(QStringLiteral("Click"), window, control);
+    return reply.isValid() && reply.value();
+}
+
+bool E2eHarness::SetChecked(const QString& window, const QString& control, bool on) {
+    QDBusReply<bool> reply = m_automation->call(QStringLiteral("SetChecked"), window, control, on);
     return reply.isValid() && reply.value();
 }
 

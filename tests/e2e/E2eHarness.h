@@ -38,10 +38,13 @@ public:
     // Waits for the program to end; its exit code, or -1.
     int WaitForExit();
     bool ProgramRunning() const;
+    // The running program's process id (0 when none), for reading its /proc figures.
+    qint64 ProgramPid() const;
 
     // Automation calls.
     QStringList Windows();
     bool Click(const QString& window, const QString& control);
+    bool SetChecked(const QString& window, const QString& control, bool on);
     bool Select(const QString& window, const QString& control, int index);
     bool SetValue(const QString& window, const QString& control, int value);
     bool SetText(const QString& window, const QString& control, const QString& text);

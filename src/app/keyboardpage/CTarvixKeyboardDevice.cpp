@@ -8,6 +8,7 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/KeyPressObserver.h"
 #include "app/keyboardpage/KeyboardPageControls.h"
+#include "app/macropanel/CMacroControlUI.h"
 #include "app/keyboardpage/KeyboardProfileFile.h"
 #include "controls/CDeviceKeyButtonUI.h"
 #include "controls/CMpDevicePowerUI.h"
@@ -69,8 +70,12 @@ void CTarvixKeyboardDevice::InitPage() {
         m_pKeySet->SetCapturedHandler([this] { SaveEditedKey(); });
         m_pKeySet->SetDeviceType(DeviceType());
     }
+    if (CControlUI* c = m_pManager ? m_pManager->FindSubControlByClass(this, "MacroControl") : nullptr)
+        m_pMacro = static_cast<CMacroControlUI*>(c->GetInterface(QStringLiteral("MacroControl")));
+    if (m_pMacro) m_pMacro->Bind(this);
     // The counts are set by now: the light thread and the key colours size themselves by them.
     InitLightControl();
+    InitAudioLight();
     // The page shows the stored profile before any keyboard answers.
     LoadProfile();
     RefreshPage();
@@ -125,6 +130,7 @@ void CTarvixKeyboardDevice::RefreshPage() {
         RefreshKeyLabels();
         ShowSystemStages();
         ShowLight();
+        ShowAudioLight();
         // Says (to whoever reads the page) whether the keys are mapped to the keyboard's own
         // positions yet: until then "Save to keyboard" has nowhere to put them.
         if (CControlUI* panel = Find(QStringLiteral("device_key_light")))

@@ -9,19 +9,22 @@
 #include <vector>
 
 #include "app/CTarvixUSBDevice.h"
+#include "app/macropanel/IMacroHost.h"
 #include "keyboard/CKeyboardDeviceProtocol.h"
 #include "keyboard/IKeyboardPage.h"
 #include "keyboard/KeyAssignmentApply.h"
+#include "keyboard/light/AudioBandMeter.h"
 #include "profile/CKeyboardProfiledata.h"
 
 class CKeySetControlUI;
+class CMacroControlUI;
 class CLightControlUI;
 class CLightThread;
 class CKeyboardCustomColours;
 class CGlobalKeyWatcher;
 class KeyPressObserver;
 
-class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage {
+class CTarvixKeyboardDevice : public CTarvixUSBDevice, public IKeyboardPage, public IMacroHost {
 public:
     CTarvixKeyboardDevice();
     ~CTarvixKeyboardDevice() override;
@@ -39,6 +42,8 @@ public:
     void ReadPowerStatus() override;
     CDeviceCore::UsageHandler InputHandler(ChannelSide side) override;
     bool OnPageNotify(TNotifyUI& msg) override;
+    bool OnPageMenuCommand(const QString& name) override;
+    void OnHookInput(int hookMode, const CapturedInput& input) override;
     void RestoreDefaults() override;
     int UnsavedChangeCount() const override;
     void SaveUnsavedChanges() override;
@@ -69,10 +74,28 @@ public:
     void ShowSystemStages();
     void ResetRepeat();
 
+    // Sound from the recorder program: 25 band means (every third frame) and six levels.
+    void OnAudioSpectrum(const AudioBandMeter::Bands& bands);
+    void OnAudioLevels(const std::vector<int32_t>& levels);
+
     CKeyboardDeviceProtocol* Protocol() { return m_protocol.get(); }
     CKeyboardProfiledata& Profile() { return m_profile; }
     CKeySetControlUI* KeySetControl() { return m_pKeySet; }
-    CLightControlUI* LightControl() { return m_pLight; }
+    CLightControlUI* LightControl() const override { return m_pLight; }
+    bool GetLightRecord(LightInfo* out) const override;
+    bool ApplyLightRecord(const LightInfo& light) override;
+    CMacroControlUI* MacroControl() { return m_pMacro; }
+
+    // IMacroHost (KeyboardPageMacros.cpp).
+    std::string MacroFolder() const override { return m_userFolder; }
+    std::string MacroProfilePath() const override;
+    std::vector<KeyListEntry> MacroKeyList() override;
+    void TakeRenumberedKeys(const std::vector<KeyListEntry>& keys) override;
+    void MacroListChanged() override;
+    bool MacroMessage(const QString& textId, bool ask) override;
+    bool StartMacroHook(int hookMode) override;
+    void StopMacroHook() override;
+    CWindowWnd* MacroMenuOwner() override { return m_pMainWnd; }
 
     // The light control's record becomes the keyboard's light (device, profile, preview,
     // settings block). "custom_bright_color_btn" / "custom_off_color_btn": the keys marked on
@@ -106,12 +129,19 @@ private:
     void ShowSaveState(size_t waiting);
     void ShowSavedNote();
     bool OptionSelected(const QString& name) const;
+    // The sound-reactive part of the lighting tab (KeyboardPageAudioLight.cpp).
+    void InitAudioLight();
+    void ShowAudioLight();
+    void ApplyAudioLight(AudioLightInfo record);
+    bool HandleAudioLightNotify(TNotifyUI& msg, const QString& name);
 
     CKeyboardProfiledata m_profile;
+    std::vector<int32_t> m_audioLevels;
     std::unique_ptr<CKeyboardDeviceProtocol> m_protocol;
     std::string m_userFolder;
     CKeySetControlUI* m_pKeySet = nullptr;
     CLightControlUI* m_pLight = nullptr;
+    CMacroControlUI* m_pMacro = nullptr;
     // Created once the counts are known (InitPage); the thread stops before the protocol goes.
     std::unique_ptr<CLightThread> m_light;
     std::unique_ptr<CKeyboardCustomColours> m_customColours;

@@ -1,11 +1,14 @@
 // The keyboard page's share of the main window's dispatch: key buttons, the key-set panel's
 // buttons and edits, the function tabs and the system settings panel.
 #include "app/ControlNames.h"
+#include "app/MainMessages.h"
+#include "app/macropanel/CMacroControlUI.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/KeySetNames.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/keyboardpage/KeyboardPageControls.h"
 #include "ui/CEditUI.h"
+#include "ui/CWindowWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
@@ -31,7 +34,16 @@ bool CTarvixKeyboardDevice::OnPageNotify(TNotifyUI& msg) {
     if (!msg.pSender || !m_protocol) return false;
     const QString name = msg.pSender->GetName();
     const QString& type = msg.sType;
+    if (HandleAudioLightNotify(msg, name)) return true;
     if (HandleLightNotify(msg, name)) return true;
+    if (m_pMacro && m_pMacro->HandleNotify(msg)) return true;
+    // The key panel's keyboard field captures its key through the input hook while it has
+    // the focus.
+    if (NameIs(name, "keyset_keyboard_text_edit") &&
+        (type == QLatin1String("setfocus") || type == QLatin1String("killfocus"))) {
+        if (m_pMainWnd) m_pMainWnd->SendMessage(kMsgHook, type == QLatin1String("setfocus") ? 1 : 0, 0);
+        return true;
+    }
     if (type == QLatin1String("click")) return HandleClick(name);
     if (type == QLatin1String("selectchanged")) return HandleSelect(name, msg.pSender);
     if (type == QLatin1String("itemselect")) return HandleItemSelect(name);

@@ -97,7 +97,39 @@ CGlobalKeyWatcher::~CGlobalKeyWatcher() {
 }
 
 bool CGlobalKeyWatcher::Start(Handler onPress) {
+    auto presses = [onPress = std::move(onPress)](const CapturedInput& input) {
+        if (input.kind == CapturedInput::Kind::Key && input.down)
+            onPress(ScanCode{input.scanCode, input.extended});
+    };
     Stop();
+    if (!Open(false, false)) return false;
+    m_onInput = std::move(presses);
+    m_thread.Start([this](SyncEvent& stop) { Watch(stop); });
+    return true;
+}
+
+bool CGlobalKeyWatcher::StartCapture(CaptureHandler onInput, CaptureOptions options) {
+    Stop();
+    if (!Open(options.buttons, true)) return false;
+    if (options.grabKeyboard) {
+        // Grabbed on the root window, so the grab holds wherever the focus goes; the server
+        // ends it when the connection closes, whatever way Stop closes it.
+        if (Display* grab = XOpenDisplay(nullptr)) {
+            SurviveFailures(grab);
+            const int status = XGrabKeyboard(grab, DefaultRootWindow(grab), False,
+                                             GrabModeAsync, GrabModeAsync, CurrentTime);
+            m_grabbed = status == GrabSuccess;
+            if (!m_grabbed) TraceF("key watcher: the keyboard could not be grabbed (%d)", status);
+            XSync(grab, False);
+            m_grabDisplay = grab;
+        }
+    }
+    m_onInput = std::move(onInput);
+    m_thread.Start([this](SyncEvent& stop) { Watch(stop); });
+    return true;
+}
+
+bool CGlobalKeyWatcher::Open(bool buttons, bool releases) {
     // XOpenDisplay(nullptr) reads $DISPLAY; without it (or without a server there) it fails.
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -115,6 +147,11 @@ bool CGlobalKeyWatcher::Start(Handler onPress) {
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
+    if (releases) XISetMask(bits, XI_RawKeyRelease);
+    if (buttons) {
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+    }
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
     XFlush(display);
@@ -127,9 +164,9 @@ bool CGlobalKeyWatcher::Start(Handler onPress) {
     m_display = display;
     m_xiOpcode = opcode;
     m_wakeFd = wakeFd;
-    m_onPress = std::move(onPress);
-    TraceF("key watcher: XInput %d.%d raw key presses", major, minor);
-    m_thread.Start([this](SyncEvent& stop) { Watch(stop); });
+    m_buttons = buttons;
+    TraceF("key watcher: XInput %d.%d raw %s", major, minor,
+           buttons ? "keys and buttons" : "key presses");
     return true;
 }
 
@@ -150,11 +187,14 @@ void CGlobalKeyWatcher::Close() {
         if (m_connectionLost) MarkFailed(m_display);
         CloseWatcherDisplay(m_display);
     }
+    if (m_grabDisplay) CloseWatcherDisplay(m_grabDisplay);
+    m_grabDisplay = nullptr;
     m_display = nullptr;
     m_connectionLost = false;
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_wakeFd = -1;
-    m_onPress = nullptr;
+    m_onInput = nullptr;
+    m_buttons = m_grabbed = false;
 }
 
 void CGlobalKeyWatcher::Watch(SyncEvent& stop) {
@@ -168,13 +208,32 @@ void CGlobalKeyWatcher::Watch(SyncEvent& stop) {
             XGenericEventCookie* cookie = &event.xcookie;
             if (cookie->type != GenericEvent || cookie->extension != m_xiOpcode) continue;
             if (!XGetEventData(display, cookie)) continue;
-            if (cookie->evtype == XI_RawKeyPress) {
-                const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            const int type = cookie->evtype;
+            CapturedInput input;
+            input.timeMs = static_cast<uint32_t>(raw->time);
+            if ((type == XI_RawKeyPress || type == XI_RawKeyRelease) && raw->detail >= 0) {
                 // A held key's repeats are not presses.
-                if (!(raw->flags & XIKeyRepeat) && raw->detail >= 0) {
-                    if (const auto scan = ScanCodeOfXKey(static_cast<uint32_t>(raw->detail)))
-                        m_onPress(*scan);
+                const auto scan = ScanCodeOfXKey(static_cast<uint32_t>(raw->detail));
+                if (scan && !(raw->flags & XIKeyRepeat)) {
+                    input.kind = CapturedInput::Kind::Key;
+                    input.down = type == XI_RawKeyPress;
+                    input.scanCode = scan->code;
+                    input.extended = scan->extended;
+                    m_onInput(input);
                 }
+            } else if ((type == XI_RawButtonPress || type == XI_RawButtonRelease) && m_buttons &&
+                       raw->detail >= 0 && IsCapturedButton(static_cast<unsigned>(raw->detail))) {
+                input.kind = CapturedInput::Kind::Button;
+                input.down = type == XI_RawButtonPress;
+                input.button = static_cast<uint8_t>(raw->detail);
+                // Raw events carry no position: where the pointer is now is where it was.
+                Window root = 0, child = 0;
+                int wx = 0, wy = 0;
+                unsigned int state = 0;
+                XQueryPointer(display, DefaultRootWindow(display), &root, &child, &input.x,
+                              &input.y, &wx, &wy, &state);
+                m_onInput(input);
             }
             XFreeEventData(display, cookie);
         }
@@ -183,8 +242,18 @@ void CGlobalKeyWatcher::Watch(SyncEvent& stop) {
             break;
         }
         if (stop.IsSet()) break;
-        pollfd fds[2] = {{xFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        // The grab's connection gets the grabbed keys as core events: read and dropped, so
+        // the server need not keep them for us.
+        Display* grab = m_grabDisplay;
+        if (grab && !Failed(grab)) {
+            while (XPending(grab) > 0) {
+                XEvent ignored;
+                XNextEvent(grab, &ignored);
+            }
+        }
+        pollfd fds[3] = {{xFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0},
+                         {grab && !Failed(grab) ? ConnectionNumber(grab) : -1, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR) continue;
             Trace("key watcher: poll failed");
             break;
