@@ -134,6 +134,9 @@ QProcessEnvironment E2eHarness::Environment() const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+    // The headset page's audio side goes to a store of the test's own, never to the machine's
+    // sound server.
+    env.insert(QStringLiteral("TARVIX_AUDIO_SIM"), m_dir.filePath(QStringLiteral("audio_sim.json")));
     env.insert(QStringLiteral("LANG"), m_language == QLatin1String("en")
                                            ? QStringLiteral("C.UTF-8")
                                            : m_language + QStringLiteral(".UTF-8"));

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <cmath>
 #include <vector>
 
 #include "e2e/E2eTest.h"
@@ -94,6 +95,69 @@ TEST_F(PadPages, MousepadLightingReachesThePadAndItsProfile) {
                             d["LightInfo"].toObject()["Light"].toInt() == 1);
     EXPECT_TRUE(stored) << "the light is in the mousepad's profile";
     Shot(QStringLiteral("mousepad_page.png"));
+}
+
+TEST_F(PadPages, HeadsetAudioAndLightingReachTheLayerTheHeadsetAndItsProfile) {
+    PlugAndShow(QStringLiteral("headset"), QStringLiteral("HD"));
+    for (int i = 0; i < 13; ++i)
+        EXPECT_TRUE(Shown(QStringLiteral("light_%1").arg(i))) << "LED " << i;
+    Shot(QStringLiteral("headset_page.png"));
+    auto store = [&] {
+        QFile file(h.Folder() + QStringLiteral("/audio_sim.json"));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    };
+
+    // Microphone level and mute, on the microphone tab.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("6533_voice_Op_tab")));
+    EXPECT_TRUE(Shown(QStringLiteral("6533_MicIn_slider")));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("6533_MicIn_slider"), 57));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("6533_MicIn_option")));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        const QJsonObject in = store()["input"].toObject();
+        return std::abs(in["VolumeScalarControl"].toDouble() - 0.57) < 1e-6 && in["MuteControl"].toInt() == 1;
+    }));
+    EXPECT_FALSE(h.Control(kMain, QStringLiteral("6533_MicIn_option")).value("selected").toBool());
+    Shot(QStringLiteral("headset_microphone.png"));
+
+    // Equaliser: preset 5 is flat; a band moved makes it a user preset, saved under a name.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("Virtual7.1_Op_tab")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("6533_eq_option_5")));
+    EXPECT_EQ(store()["output"].toObject()["Enable_EQ_GFX"].toInt(), 1);
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("6533_eq_hz_slider_3"), 6));
+    EXPECT_EQ(store()["output"].toObject()["EQ_Slider4"].toInt(), 6);
+    EXPECT_TRUE(h.Control(kMain, QStringLiteral("6533_eq_option_13")).value("selected").toBool());
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("custom_eq_name_edit"), QStringLiteral("Night")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("hs_EQ_btn_save")));
+    EXPECT_EQ(h.Control(kMain, QStringLiteral("custom_eq_name_combo")).value("items").toStringList(),
+              QStringList{QStringLiteral("Night")});
+    Shot(QStringLiteral("headset_equaliser.png"));
+
+    // Voice changer: on, voice 4.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("magic_Op_tab")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("magic_enable_option")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("magic_option_4")));
+    EXPECT_EQ(store()["input"].toObject()["MagicVoice_Selection"].toInt(), 3);
+    EXPECT_EQ(store()["input"].toObject()["Enable_MAGICVOICE"].toInt(), 1);
+    Shot(QStringLiteral("headset_voice_changer.png"));
+
+    bool stored = false;
+    for (const QJsonObject& d : Profiles(QStringLiteral("HD"))) {
+        const QJsonObject s = d["SystemSetStages"].toObject();
+        stored = stored || (s["MicInValue"].toInt() == 57 && s["MicInSelect"].toInt() == 0 &&
+                            s["MagicType"].toInt() == 4 && s["EqType"].toInt() == 13 &&
+                            d["CustomEQNameInfo"].toArray().size() == 1);
+    }
+    EXPECT_TRUE(stored) << "the headset's profile keeps the changes";
+
+    // Lighting: static (index 3) reaches the headset's block, and the frames stream.
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_modeSelect"), 3));
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        const std::vector<int> b = Settings(QStringLiteral("headset"));
+        return b.size() > 3 && b[1] == 3;
+    }));
+    Shot(QStringLiteral("headset_lighting.png"));
 }
 
 }  // namespace
