@@ -18,7 +18,7 @@ endforeach()
 set(tarvix_share ${CMAKE_INSTALL_DATADIR}/tarvix)
 foreach(folder DefaultData skin Font)
   install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder} DESTINATION ${tarvix_share}
-          PATTERN "README.md" EXCLUDE)
+          PATTERN "README.md" EXCLUDE PATTERN ".keep" EXCLUDE)
 endforeach()
 
 set(pkg ${PROJECT_SOURCE_DIR}/packaging)

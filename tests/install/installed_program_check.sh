@@ -9,12 +9,24 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 # ---- the run, from a copy of this script, with the trees possibly hidden ------------------
 pids=()
+prefix_running() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    [[ $(readlink "$exe" 2>/dev/null) == "$1"/bin/* ]] && return 0
+  done
+  return 1
+}
 stop_all() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  # The sound recorder tarvix started ends by itself once tarvix has left the bus; the prefix
+  # is removed only after that, or it would find its runtime folder again.
+  local deadline=$((SECONDS + 10))
+  while prefix_running "$prefix" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
 }
 run_installed() {
   local p=$1 work=$2
+  prefix=$p
   trap stop_all EXIT
   cd /
   export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
@@ -65,6 +77,10 @@ run_installed() {
   local maps
   maps=$(grep -c "$p/bin/tarvix" "/proc/$program/maps" || true)
   [ "$maps" -gt 0 ] || fail "the running program is not the installed one"
+  # The installed peer reaches the installed program over the same bus.
+  if [ -x "$p/bin/tarvixctl" ]; then
+    "$p/bin/tarvixctl" query >"$work/query.log" 2>&1 || { cat "$work/query.log" >&2; fail "tarvixctl query"; }
+  fi
   echo "install check: installed tarvix shows its main window with both devices ($windows)"
 }
 
