@@ -230,6 +230,17 @@ def shoot_pattern(gun):
     return {"Events": events}
 
 
+def languages():
+    # The interface languages in list order; the ID is what the settings file keeps.
+    return {"Language": [
+        {"Language_name": "en", "Language_file": "lan_en.xml", "Language_text": "English",
+         "Language_ID": 1033},
+        {"Language_name": "zh_CN", "Language_file": "lan_cn.xml", "Language_text": "简体中文",
+         "Language_ID": 2052,
+         "Language_font": ["Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei"]},
+    ]}
+
+
 def write(name, value):
     # The layout of the program's own files: three-space indentation, sorted members.
     text = json.dumps(value, indent=3, sort_keys=True, ensure_ascii=False,
@@ -247,6 +258,7 @@ def main():
     write("default_light.json", default_light())
     write("color_option_info.config", colour_options())
     write("AudioFile.json", audio_styles())
+    write("Language.config", languages())
     for gun in range(4):
         write("ShootData_%d.Shoot" % gun, shoot_pattern(gun))
 

@@ -12,9 +12,13 @@
 #include "app/macropanel/CMacroControlUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/SessionEndSignals.h"
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+#include "app/padpage/CTarvixHS6533Device.h"
+#include "app/padpage/CTarvixMousePadDevice.h"
+#include "app/padpage/HeadsetControls.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
@@ -54,6 +58,10 @@ void RegisterAppControls() {
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
     factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
+    factory->Regist<CTarvixMousePadDevice>(QStringLiteral("TarvixMousePadDevice"));
+    factory->Regist<CTarvixHS6533Device>(QStringLiteral("TarvixHS6533Device"));
+    factory->Regist<CMagicControlUI>(QStringLiteral("MagicControl"));
+    factory->Regist<CVoice6533ControlUI>(QStringLiteral("Voice6533Control"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
     factory->Regist<CMacroControlUI>(QStringLiteral("MacroControl"));
     factory->Regist<CDeviceProfileUI>(QStringLiteral("DeviceProfile"));
@@ -81,9 +89,7 @@ int RunApplication(int argc, char** argv) {
 
     auto mainWnd = std::make_unique<CMainWnd>();
     CMainWnd* wnd = mainWnd.get();
-    instance.SetActivateHandler([wnd](qlonglong w, qlonglong l) {
-        wnd->PostMessage(wnd->InstanceMessage(), static_cast<WPARAM>(w), static_cast<LPARAM>(l));
-    });
+    wnd->AttachIpc(instance.Connection(), &instance.Handlers());
     SleepWatcher sleep([wnd](bool start) {
         wnd->PostMessage(WM_POWERBROADCAST, start ? PBT_APMSUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
     });
@@ -100,6 +106,8 @@ int RunApplication(int argc, char** argv) {
         if (!automation->Register()) Trace("automation: the session bus refused the service");
     }
 
+    // Logout or a terminal's Ctrl+C ends the program as its own "exit" would.
+    SessionEndSignals sessionEnd([] { CPaintManagerUI::QuitMessageLoop(0); });
     CPaintManagerUI::MessageLoop();
     automation.reset();
     mainWnd.reset();

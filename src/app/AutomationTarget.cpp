@@ -57,20 +57,30 @@ CControlUI* AutomationTarget::FindControl(const QString& window, const QString& 
                 : nullptr;
 }
 
-bool AutomationTarget::Click(const QString& window, const QString& control) {
+CControlUI* AutomationTarget::FindForInput(const QString& window, const QString& control) const {
     CControlUI* c = FindControl(window, control);
+    // A user scrolls to a control before using it: every scrolled box on its way shows it.
+    QWidget* child = c;
+    for (QWidget* p = c ? c->parentWidget() : nullptr; p; child = p, p = p->parentWidget())
+        if (auto* box = dynamic_cast<CContainerUI*>(p); box && box->GetVerticalScrollBar())
+            box->EnsureVisible(dynamic_cast<CControlUI*>(child));
+    return c;
+}
+
+bool AutomationTarget::Click(const QString& window, const QString& control) {
+    CControlUI* c = FindForInput(window, control);
     return c && c->Activate();
 }
 
 bool AutomationTarget::SetChecked(const QString& window, const QString& control, bool on) {
-    auto* option = dynamic_cast<COptionUI*>(FindControl(window, control));
+    auto* option = dynamic_cast<COptionUI*>(FindForInput(window, control));
     if (!option) return false;
     if (option->IsSelected() != on && !option->Activate()) return false;
     return option->IsSelected() == on;
 }
 
 bool AutomationTarget::Select(const QString& window, const QString& control, int index) {
-    CControlUI* c = FindControl(window, control);
+    CControlUI* c = FindForInput(window, control);
     if (auto* combo = dynamic_cast<CComboUI*>(c)) {
         if (index < 0 || index >= combo->GetCount()) return false;
         return combo->SelectItem(index);
@@ -83,7 +93,7 @@ bool AutomationTarget::Select(const QString& window, const QString& control, int
 }
 
 bool AutomationTarget::SetValue(const QString& window, const QString& control, int value) {
-    auto* slider = dynamic_cast<CSliderUI*>(FindControl(window, control));
+    auto* slider = dynamic_cast<CSliderUI*>(FindForInput(window, control));
     if (!slider || !slider->IsEnabled()) return false;
     slider->SetValueByUser(value);
     return true;
@@ -91,7 +101,7 @@ bool AutomationTarget::SetValue(const QString& window, const QString& control, i
 
 bool AutomationTarget::SetText(const QString& window, const QString& control, const QString& text) {
     // Focus, replace, leave: "textchanged" then "killfocus", as a person typing would.
-    CControlUI* edit = FindControl(window, control);
+    CControlUI* edit = FindForInput(window, control);
     if (!edit || !edit->IsEnabled()) return false;
     return UIActions::SetText(edit, text);
 }

@@ -21,6 +21,8 @@ public:
 
     CWindowWnd* FindWindow(const QString& window) const;
     CControlUI* FindControl(const QString& window, const QString& control) const;
+    // The same, scrolled into view first, for the calls that act as a user would.
+    CControlUI* FindForInput(const QString& window, const QString& control) const;
 
 private:
     CWindowWnd* m_pMainWnd;

@@ -63,10 +63,7 @@ void CMsgWnd::Notify(TNotifyUI& msg) {
 
 void CMsgWnd::SetDPI(int dpi) {
     if (dpi == m_nDPI) return;
-    static const int kSteps[] = {48, 72, 96, 120, 144, 168, 192};
-    bool known = false;
-    for (int s : kSteps) known = known || s == dpi;
-    if (!known) {
+    if (!CPaintManagerUI::IsScalingStep(dpi)) {
         Trace("MSG_WND DPI SET ERROR");
         dpi = 96;
     }

@@ -48,10 +48,7 @@ void CColorSelectWnd::InitWindow() {
 
 void CColorSelectWnd::SetScaling(int dpi) {
     if (dpi == m_scaling) return;
-    static const int kSteps[] = {48, 72, 96, 120, 144, 168, 192};
-    bool known = false;
-    for (int s : kSteps) known = known || s == dpi;
-    if (!known) {
+    if (!CPaintManagerUI::IsScalingStep(dpi)) {
         Trace("SET_WND DPI SET ERROR");
         dpi = 96;
     }

@@ -15,7 +15,10 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/MainMessages.h"
+#include "app/recorder/AudioRecorderLink.h"
+#include "app/SyncLightingThread.h"
 #include "controls/CMpDevicePowerUI.h"
+#include "platform/ipc/IpcHandlerTable.h"
 #include "platform/ipc/RegisteredMessages.h"
 #include "platform/sys/Trace.h"
 #include "ui/CMenuWnd.h"
@@ -30,10 +33,14 @@ const char* const kCaptionNames[9] = {"closebtn", "maxbtn",       "restorebtn",
 
 CMainWnd::CMainWnd()
     : m_hook(std::make_unique<CDeviceHook>()),
-      m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {}
+      m_uInstanceMsg(RegisterTarvixMessage(QString::fromUtf8(kInstanceMessageName))) {
+    AttachIpc(nullptr, nullptr);  // the message numbers; the bus comes with AttachIpc
+    m_sync = std::make_unique<CSyncLightingThread>();
+}
 
 CMainWnd::~CMainWnd() {
     Shutdown();
+    if (m_pIpcTable) m_pIpcTable->Clear();  // its handlers point here
     SkinObserver::Instance().RemoveReceiver(m_skinReceiver);
     if (m_trayMenu) delete m_trayMenu;
     // The pages belong to the control tree; only our lists of them go.
@@ -81,13 +88,19 @@ void CMainWnd::OnWindowInit() {
     m_pPages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_switch")));
     m_pPowers =
         dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(QStringLiteral("device_power_switch")));
+    // Other programs learn that this program drives the lighting.
+    BroadcastLightingControl();
+    // Restored, not chosen: nothing is written until the user picks a language.
+    ApplyLanguage(ReadSavedLanguage(), false);
     CreateStartPages();
     UpdateNoDeviceLink();
     ShowWindow(false);
-    // Slot 0: the device watcher. The recorder watchdog (1) and synchronised lighting (8) come
-    // with their own features; their slots stay empty until then.
+    // Slot 0: the device watcher, 1 the recorder's watchdog, 8 synchronised lighting.
     m_discovery = std::make_unique<CDeviceDiscovery>(this);
     m_workers[kWatcherSlot].used = m_discovery->Start();
+    StartRecorderLink();
+    m_sync->Start();
+    m_workers[kSyncLightingSlot].used = true;
     SetTimer(kTimerLayout, 100);
     m_bInitialised = true;
 }
@@ -176,7 +189,9 @@ QList<CTarvixUSBDevice*> CMainWnd::AllDevices() const {
 }
 
 void CMainWnd::SetLightingHandOver(bool on) {
-    for (CTarvixUSBDevice* d : m_mice + m_mousepads + m_keyboards) d->SetLightingControl(on);
+    // The headset too: its LEDs are handed over with the others'.
+    for (CTarvixUSBDevice* d : m_mice + m_mousepads + m_keyboards + m_headsets)
+        d->SetLightingControl(on);
 }
 
 void CMainWnd::SetActive(bool on) {
@@ -188,6 +203,7 @@ void CMainWnd::Shutdown() {
     m_bShutDown = true;
     Trace("shutdown");
     ShowWindow(false);
+    StopRecorderLink();
     m_bStopping.store(true);
     if (m_hook) m_hook->StopHook();
     for (int slot = 0; slot < kWorkerSlots; ++slot) {
@@ -212,6 +228,7 @@ void CMainWnd::Shutdown() {
             }
             stopper.join();
         }
+        if (slot == kSyncLightingSlot && m_sync) m_sync->Stop();
         m_workers[slot].used = false;
     }
     for (CTarvixUSBDevice* d : AllDevices()) {

@@ -17,8 +17,10 @@
 #include "ui/CNotifyPump.h"
 
 class CMpDevicePowerUI;
+class CLightControlUI;
 struct CapturedInput;
 struct ApplyOutcome;
+struct LightInfo;
 class CDeviceProfileUI;
 class CWindowWnd;
 class CDeviceOptionUI;
@@ -113,6 +115,15 @@ public:
 
     // Shows the current link ("device_link_mode") after a mode change.
     void ShowLinkMode();
+
+    // Lighting the main window drives on any lighted page (game effects, synchronised
+    // lighting); pages without lighting keep these defaults.
+    virtual CLightControlUI* LightControl() const { return nullptr; }
+    // The device's current light record; false on a page without lighting.
+    virtual bool GetLightRecord(LightInfo* /*out*/) const { return false; }
+    // The record becomes the device's light: the device object, the profile (saved), the
+    // preview and the settings block sent, in that order. False when nothing took it.
+    virtual bool ApplyLightRecord(const LightInfo& /*light*/) { return false; }
 
 protected:
     // What every device page's protocol half asks of it, shared: work run on the interface

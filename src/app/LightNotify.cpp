@@ -37,6 +37,14 @@ LightNotifyKind ClassifyLightNotify(const TNotifyUI& msg, const QString& name) {
                                                                 : LightNotifyKind::None;
 }
 
+bool ClearsSynchronisation(const TNotifyUI& msg, const QString& name) {
+    if (ClassifyLightNotify(msg, name) != LightNotifyKind::Apply) return false;
+    return !NameIs(name, "light_combo_custommodeSelect") &&
+           !NameIs(name, "light_combo_ZZCCmodeSelect") &&
+           SplitControlName(name).prefix.compare(QLatin1String("color_option_"),
+                                                 Qt::CaseInsensitive) != 0;
+}
+
 static_assert(sizeof(LightInfo) == std::tuple_size_v<CLightControlUI::Record>);
 
 LightInfo LightOfRecord(const CLightControlUI::Record& record) {

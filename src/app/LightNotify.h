@@ -16,6 +16,10 @@ enum class LightNotifyKind {
 };
 
 LightNotifyKind ClassifyLightNotify(const TNotifyUI& msg, const QString& name);
+// Whether a lighting change made on a page ends that device's synchronised lighting: the
+// effect, brightness, speed, palette, typed colour, multicolour and direction do; a preset
+// colour, a custom effect, a second effect group and the custom key colours do not.
+bool ClearsSynchronisation(const TNotifyUI& msg, const QString& name);
 
 // The light control's record and the device's light record are the same 14 bytes.
 LightInfo LightOfRecord(const CLightControlUI::Record& record);

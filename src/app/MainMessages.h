@@ -13,6 +13,7 @@ enum : UINT {
     kMsgDeviceRemoved = 3091,
     kMsgOpenSettings = 3093,
     kMsgClearUpdateBadge = 3094,
+    kMsgPadSettingsRead = 0xD00,  // a light-block device read its settings (wParam: profile)
     kMsgPowerStatus = 0xD01,
     kMsgNothing = 3330,
     kMsgDeviceOnline = 3331,
@@ -22,4 +23,10 @@ enum : UINT {
 enum : WPARAM { PBT_APMSUSPEND = 4, PBT_APMRESUMEAUTOMATIC = 18 };
 
 // Main-window timers.
-enum : UINT { kTimerLayout = 1011, kTimerTrayMenu = 1032, kTimerProfileSwitch = 1055 };
+enum : UINT {
+    kTimerLayout = 1011,
+    kTimerTrayMenu = 1032,
+    kTimerProfileSwitch = 1055,
+    kTimerGameEffect = 1066,
+};
+inline constexpr UINT kGameEffectMs = 5000;

@@ -327,6 +327,8 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select) {
         if (m_pPages) m_pPages->SelectItem(0);
     }
     UpdateNoDeviceLink();
+    PublishSyncLists();
+    ShowMultiDevice(visibleCount >= 2);
     if (visibleCount < 2)
         for (CTarvixUSBDevice* d : AllDevices()) d->CommandChannel().SetSynchronised(false);
     if (synchro < 2)

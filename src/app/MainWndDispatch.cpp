@@ -5,6 +5,7 @@
 #include "app/CDeviceHook.h"
 #include "app/CTarvixUSBDevice.h"
 #include "app/ControlNames.h"
+#include "app/LightNotify.h"
 #include "app/MainMessages.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "platform/sys/Trace.h"
@@ -24,6 +25,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         OnClick(msg);
     } else if (type == QLatin1String("selectchanged")) {
         OnSelectChanged(msg);
+    } else if (type == QLatin1String("valuechanged") && OnRecorderSlider(msg)) {
+        return;
     } else if (type == QLatin1String("itemselect") && msg.pSender &&
                NameIs(msg.pSender->GetName(), "device_profile_combo")) {
         // A quick run through the list switches once, to where it stopped.
@@ -36,6 +39,9 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         // controls cannot send any.
         if (CTarvixUSBDevice* device = GetCurrentDevice();
             device && device->IsAncestorOf(msg.pSender)) {
+            // A lighting change of the user's own ends the device's synchronised lighting.
+            if (ClearsSynchronisation(msg, msg.pSender->GetName()))
+                device->CommandChannel().SetSynchronised(false);
             if (!device->HandleProfileNotify(msg)) device->OnPageNotify(msg);
         }
     }
@@ -67,6 +73,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         MarkDevicesHidden(true);
         return;
     }
+    if (NameIs(name, "music_setting_btn")) {
+        OpenMusicWindow();
+        return;
+    }
     if (NameIs(name, "default_btn")) {
         CTarvixUSBDevice* device = GetCurrentDevice();
         if (device && CMsgWnd::ShowMessage(this, QString(), QStringLiteral("message_text_22"),
@@ -82,10 +92,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
             host->showMinimized();
         }
     } else if (NameIs(name, "control_light_status")) {
-        m_nLightingControl = m_nLightingControl ? 0 : 1;
-        sender->SetText(m_nLightingControl ? QStringLiteral("控制灯光")
-                                           : QStringLiteral("不控制灯光"));
-        SetLightingHandOver(m_nLightingControl != 0);
+        const int flag = m_nLightingControl ? 0 : 1;
+        m_nLightingControl = flag;
+        BroadcastLightingControl();
+        SetLightingControlFlag(flag);
     } else if (sender == m_pCaption[3]) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
         return;
@@ -97,7 +107,11 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     } else if (sender == m_pCaption[4]) {
         OpenSkinWindow(this, sender);
+    } else if (sender == m_pCaption[8]) {
+        OpenSettingsWindow(true);
+        return;
     }
+    if (NameIs(name, "deng_same_mode")) StartSynchronisedLighting();
     if (NameIs(name, "device_select_prev"))
         SelectPrevious();
     else if (NameIs(name, "device_select_next"))
@@ -118,6 +132,8 @@ void CMainWnd::OnMenuCommand(const QString& name) {
     }
     if (NameIs(name, "about_menu")) {
         OpenAboutWindow();
+    } else if (NameIs(name, "setwnd_menu")) {
+        OpenSettingsWindow(false);
     } else if (CTarvixUSBDevice* device = GetCurrentDevice()) {
         // The macro editor's menu: recording variants and inserted mouse events.
         device->OnPageMenuCommand(name);
@@ -162,6 +178,10 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         bHandled = true;
         return 0;
     }
+    if (HandleOpenMessage(uMsg, wParam, lParam)) {
+        bHandled = true;
+        return 0;
+    }
     if (uMsg == WM_CLOSE) {
         // Everything stops before the window and its pages go.
         Shutdown();
@@ -190,6 +210,10 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         if (!m_bAwake) return 0;
     }
     if (!m_bAwake) return 0;
+    if (LRESULT result = 0; HandleGatedMessage(uMsg, wParam, lParam, &result)) {
+        bHandled = true;
+        return result;
+    }
     if (const int mode = CDeviceHook::ModeOfMessage(uMsg)) {
         bHandled = true;
         const CapturedInput* input = m_hook ? m_hook->Delivering(lParam) : nullptr;
@@ -203,10 +227,13 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
             if (wParam == kTimerLayout) {
                 LayoutPass();
                 m_pm.Invalidate();
+                RegisterWithRecorder();
             } else if (wParam == kTimerTrayMenu) {
                 OpenTrayMenu();
             } else if (wParam == kTimerProfileSwitch) {
                 SwitchCurrentDeviceProfile();
+            } else if (wParam == kTimerGameEffect) {
+                OnGameEffectEnd();
             }
             return 0;
         case kMsgDpiTrace:
@@ -239,6 +266,12 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, b
         case kMsgShowSettingProgress:
             if (CControlUI* c = m_pm.FindControl(QStringLiteral("setting_progress")))
                 c->SetVisible(true);
+            return 0;
+        case kMsgLanguage:
+            if (ApplyLanguage(static_cast<int>(wParam), true)) ReloadPageTexts();
+            return 0;
+        case kMsgOpenSettings:
+            OpenSettingsWindow(false);
             return 0;
         case kMsgClearUpdateBadge:
             if (m_pCaption[8]) m_pCaption[8]->SetForeImage(QString());

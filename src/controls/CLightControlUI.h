@@ -44,6 +44,8 @@ public:
     void SetSecondModeNames(const std::vector<std::string>& names);
     // The device type decides for which effects "deng_same_mode" is offered.
     void SetDeviceType(uint16_t deviceType);
+    // The number of effects Init gave (effect indices run below it).
+    int EffectCount() const { return static_cast<int>(m_effectNames.size()); }
 
     // Shows a record (14 bytes, or four 32-bit words holding them little-endian) without
     // sending any notification.

@@ -20,7 +20,9 @@ CLightThread::CLightThread(CDeviceCore& core, ILightedDevice& device, const char
     : m_core(core),
       m_device(device),
       m_exitTrace(exitTrace),
-      m_preview(static_cast<int>(core.LedCount()), device.KeyboardLayout()) {}
+      m_preview(static_cast<int>(core.LedCount()), device.KeyboardLayout()) {
+    if (const std::array<int, 5>* periods = device.SpeedPeriods()) m_preview.SetSpeedPeriods(*periods);
+}
 
 CLightThread::~CLightThread() {
     Stop();

@@ -3,6 +3,8 @@
 // frame of the host-driven effects reaches it, and (for the keyboard's reactive effects) which
 // UI key sits at one of its key positions. The keyboard implements it; the mouse, mousepad
 // and headset do too, so one thread serves them all.
+#include <array>
+
 #include "profile/LightInfo.h"
 
 class ILightedDevice {
@@ -17,4 +19,7 @@ public:
     virtual int UiKeyAtPosition(int position) const = 0;
     // LED i is UI key i, placed as on the keyboard (the pictures that move across keys).
     virtual bool KeyboardLayout() const = 0;
+    // Ticks between preview steps for speed 0-4 when the device paces every effect alike;
+    // null when each effect keeps its own pace.
+    virtual const std::array<int, 5>* SpeedPeriods() const { return nullptr; }
 };

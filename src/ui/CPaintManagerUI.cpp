@@ -26,6 +26,11 @@ int& WindowsDPI() {
     return dpi;
 }
 
+QStringList& LanguageFamilies() {
+    static QStringList families;
+    return families;
+}
+
 QString DefaultFamily() {
     // The product's face when the program loaded it, else a clean sans face of the system.
     static const QString family = [] {
@@ -329,6 +334,16 @@ void CPaintManagerUI::RemoveAllFonts() {
     m_lineHeights.clear();
 }
 
+void CPaintManagerUI::SetLanguageFamilies(const QStringList& families) {
+    if (LanguageFamilies() == families) return;
+    LanguageFamilies() = families;
+    for (CPaintManagerUI* pm : Managers()) pm->m_lineHeights.clear();
+}
+
+QStringList CPaintManagerUI::GetLanguageFamilies() {
+    return LanguageFamilies();
+}
+
 int CPaintManagerUI::GetFontLineHeight(int id) const {
     auto it = m_lineHeights.constFind(id);
     if (it == m_lineHeights.constEnd())
@@ -340,7 +355,11 @@ QFont CPaintManagerUI::GetFont(int id) const {
     const FontInfo& info = m_fonts.contains(id) ? m_fonts[id] : m_defaultFont;
     QFont f;
     const QString family = info.family.isEmpty() ? DefaultFamily() : info.family;
-    if (!family.isEmpty()) f.setFamilies({family, DefaultFamily()});
+    QStringList families;
+    if (!family.isEmpty()) families << family;
+    families << LanguageFamilies();
+    if (!DefaultFamily().isEmpty()) families << DefaultFamily();
+    if (!families.isEmpty()) f.setFamilies(families);
     f.setPixelSize(qMax(1, Scale(info.size)));
     f.setBold(info.bold);
     f.setUnderline(info.underline);

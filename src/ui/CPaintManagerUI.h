@@ -100,6 +100,10 @@ public:
     int GetFontLineHeight(int id) const;
     void SetDefaultFont(const QString& family, int size, bool bold, bool underline, bool italic);
     void RemoveAllFonts();
+    // Faces that cover the interface language's script (a CJK face for Chinese), tried after
+    // each font's own face, in every window at once; empty for none.
+    static void SetLanguageFamilies(const QStringList& families);
+    static QStringList GetLanguageFamilies();
     bool HasFont(int id) const { return m_fonts.contains(id); }
 
     // Window properties from the skin (unscaled as given; getters scale).
@@ -129,6 +133,8 @@ public:
     // Every window's scale, and the one windows opened later start at (an about box opened
     // from a window at 150 % opens at 150 % too).
     static void SetAllDPI(int dpi);
+    // The scalings windows offer: 48 to 192 in steps of 24.
+    static bool IsScalingStep(int dpi) { return dpi >= 48 && dpi <= 192 && dpi % 24 == 0; }
     static int GetAllDPI();
     // Drops what was made for the old scale (rendered images, fonts) and lays out again.
     void ResetDPIAssets();

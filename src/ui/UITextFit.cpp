@@ -14,10 +14,14 @@ constexpr qreal kTolerance = 0.5;
 // What of the control can show: its rectangle less what each container around it cuts.
 QRect ShownPart(CControlUI* control) {
     QRect shown(QPoint(0, 0), control->size());
+    // Inside a vertically scrolled box, what lies above or below its view is out of sight,
+    // not cut: from there on only the sides clip.
+    bool scrolled = false;
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
         const QRect r(control->mapFrom(w, QPoint(0, 0)), w->size());
         auto* box = dynamic_cast<CContainerUI*>(w);
-        if (box && box->GetVerticalScrollBar())
+        scrolled = scrolled || (box && box->GetVerticalScrollBar());
+        if (scrolled)
             shown.setCoords(qMax(shown.left(), r.left()), shown.top(), qMin(shown.right(), r.right()),
                             shown.bottom());
         else

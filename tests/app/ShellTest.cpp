@@ -14,6 +14,7 @@
 #include "app/CMainWnd.h"
 #include "app/ControlNames.h"
 #include "app/MainMessages.h"
+#include "platform/ipc/RegisteredMessages.h"
 #include "platform/ipc/SingleInstance.h"
 #include "platform/sys/Trace.h"
 #include "ui/CControlUI.h"
@@ -152,26 +153,26 @@ TEST_F(MainWindow, DevicesArrivingWhileAsleepStillGetTheirPage) {
 TEST(SingleInstanceRule, ASecondClaimFindsTheFirstAndWakesIt) {
     EnsureShellApp();
     const QString lock = TempFolder() + "/instance-test.lock";
-    SingleInstance first(QStringLiteral("org.tarvix.TestInstance"), lock);
+    const QString name = QStringLiteral("org.tarvix.TestInstance");
+    SingleInstance first(nullptr, name, lock);
     int activations = 0;
-    first.SetActivateHandler([&](qlonglong w, qlonglong l) {
-        if (w == 0 && l == 1) ++activations;
-    });
+    first.Handlers().OnMessage(QString::fromUtf8(kInstanceMessageName),
+                               [&](const IpcMessage& m, IpcDelivery how) -> int64_t {
+                                   if (m.wParam == 0 && m.lParam == 1 && how == IpcDelivery::Post)
+                                       ++activations;
+                                   return 0;
+                               });
     ASSERT_EQ(first.Claim(), SingleInstance::Outcome::First);
-    if (QDBusConnection::sessionBus().isConnected()) {
-        // A connection of its own stands for the second process.
-        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                              QStringLiteral("second-start"));
+    if (!first.UsesLockFile()) {
         {
-            SingleInstance second(QStringLiteral("org.tarvix.TestInstance"), lock, other);
+            // A connection of its own stands for the second process.
+            SingleInstance second(nullptr, name, lock);
             EXPECT_EQ(second.Claim(), SingleInstance::Outcome::AnotherRuns);
         }
-        QDBusConnection::disconnectFromBus(QStringLiteral("second-start"));
         EXPECT_TRUE(PumpUntil([&] { return activations == 1; }));
     } else {
-        SingleInstance second(QStringLiteral("org.tarvix.TestInstance"), lock);
+        SingleInstance second(nullptr, name, lock);
         EXPECT_EQ(second.Claim(), SingleInstance::Outcome::AnotherRuns);
-        EXPECT_TRUE(first.UsesLockFile());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class E2eHarness {
 public:
@@ -29,6 +30,9 @@ public:
     // An emulator dump command ("keytable keyboard") writing `file` in the harness's folder
     // (words after the file name go after it); the file's text, empty when it failed.
     QString VdevDump(const QString& command, const QString& file, const QString& after = {});
+    // The emulated device's settings memory as bytes ("settings DEVICE" dump; `profile` picks one
+    // block, empty for all); empty when it could not be read.
+    std::vector<int> SettingsBytes(const QString& device, const QString& profile = {});
     // Another start of the program in the same session; its exit code, or -1 if it never ended.
     int RunSecondInstance();
     // Ends the program (as the session would) and starts it again on the same data.
@@ -38,10 +42,13 @@ public:
     // Waits for the program to end; its exit code, or -1.
     int WaitForExit();
     bool ProgramRunning() const;
+    // The running program's process id (0 when none), for reading its /proc figures.
+    qint64 ProgramPid() const;
 
     // Automation calls.
     QStringList Windows();
     bool Click(const QString& window, const QString& control);
+    bool SetChecked(const QString& window, const QString& control, bool on);
     bool Select(const QString& window, const QString& control, int index);
     bool SetValue(const QString& window, const QString& control, int value);
     bool SetText(const QString& window, const QString& control, const QString& text);

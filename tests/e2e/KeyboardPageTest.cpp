@@ -488,3 +488,69 @@ TEST_F(KeyboardPage, PageAt144Dpi) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sound-reactive part of the lighting tab: each control changes the keyboard's audio
+// colours in the profile, and the page shows them again after a restart.
+TEST_F(KeyboardPage, SoundReactiveColoursAreKeptInTheProfile) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    EXPECT_EQ(Prop(QStringLiteral("light_combo_audiomodeSelect"), "items").toStringList(),
+              (QStringList{"Rising bars", "Pulse", "Ripples"}));
+    auto audio = [&] { return ProfileDevice()["AudioLightInfo"].toObject(); };
+    ASSERT_TRUE(h.Select(kMain, QStringLiteral("light_combo_audiomodeSelect"), 2));
+    ASSERT_TRUE(h.SetChecked(kMain, QStringLiteral("audio_BkColor_check"), true));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("audiocolor_option_0")));  // red
+    ASSERT_TRUE(h.SetChecked(kMain, QStringLiteral("audio_FgColor_check"), true));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("deng_audioedit_G"), QStringLiteral("400")));
+    ASSERT_TRUE(h.SetChecked(kMain, QStringLiteral("deng_7audiocolor_check"), true));
+    Shot(QStringLiteral("keyboard_sound_lighting.png"));
+    QJsonObject a = audio();
+    EXPECT_EQ(a["AudioMode"].toInt(), 2);
+    EXPECT_EQ(a["BkColorR"].toInt(), 0xFF);
+    EXPECT_EQ(a["BkColorG"].toInt(), 0x3B);
+    EXPECT_EQ(a["FgColorG"].toInt(), 255) << "typed 400, kept as 255";
+    EXPECT_EQ(Prop(QStringLiteral("deng_audioedit_G"), "text").toString(), "255");
+    EXPECT_EQ(a["ColorTypeFlags"].toInt(), 1);
+    EXPECT_EQ(a["7ColorFlags"].toInt(), 1);
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("Close_bkColor_btn")));
+    a = audio();
+    EXPECT_EQ(a["BkColorR"].toInt() + a["BkColorG"].toInt() + a["BkColorB"].toInt(), 0);
+
+    // The recorder's styles: the second style turned red, kept in AudioFile.json.
+    const QString music = QStringLiteral("MusicWnd");
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("music_setting_btn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains(music); }));
+    ASSERT_TRUE(h.Click(music, QStringLiteral("audio_select_tab2")));
+    ASSERT_TRUE(h.SetValue(music, QStringLiteral("audio_r_slider"), 250));
+    ASSERT_TRUE(h.SetValue(music, QStringLiteral("audio_g_slider"), 10));
+    ASSERT_TRUE(h.SetText(music, QStringLiteral("audio_edit_name2"), QStringLiteral("Party")));
+    ASSERT_TRUE(h.Screenshot(music, QStringLiteral(TARVIX_E2E_SHOT_DIR) +
+                                        QStringLiteral("music_window.png")));
+    ASSERT_TRUE(h.Click(music, QStringLiteral("okbtn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !h.Windows().contains(music); }));
+    auto stored = [&] {
+        QFile styles(h.Folder() + QString::fromUtf8("/data/ZEKO  Q90三模/AudioFile.json"));
+        if (!styles.open(QIODevice::ReadOnly)) return QJsonObject();
+        return QJsonDocument::fromJson(styles.readAll())
+            .object()["Device"]
+            .toObject()["AudioLightInfo"]
+            .toObject();
+    };
+    // Saved once the window has closed.
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return stored()["nAudioStyle"].toInt() == 1; }));
+    const QJsonObject info = stored();
+    EXPECT_EQ(info["nStyleR1"].toInt(), 250);
+    EXPECT_EQ(info["nStyleG1"].toInt(), 10);
+    EXPECT_EQ(info["nStyleName2"].toString(), "Party");
+
+    ASSERT_TRUE(h.RestartProgram()) << h.Error().toStdString();
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return MainShown() && KeyboardReady(); }));
+    EXPECT_EQ(Prop(QStringLiteral("light_combo_audiomodeSelect"), "cursel").toInt(), 2);
+    EXPECT_TRUE(Prop(QStringLiteral("audio_FgColor_check"), "selected").toBool());
+    EXPECT_EQ(Prop(QStringLiteral("deng_audioedit_G"), "text").toString(), "255");
+}
+
+}  // namespace

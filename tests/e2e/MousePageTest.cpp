@@ -73,15 +73,7 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
     ASSERT_TRUE(E2eHarness::WaitFor([&] {
         return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
     }));
-    auto block = [&] {
-        std::vector<int> bytes;
-        for (const QString& w :
-             h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
-                        QStringLiteral("0"))
-                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            bytes.push_back(w.toInt(nullptr, 16));
-        return bytes;
-    };
+    auto block = [&] { return h.SettingsBytes(QStringLiteral("mouse"), QStringLiteral("0")); };
     auto stageX = [](const std::vector<int>& b, int stage) {
         const size_t at = 14 + 9 * static_cast<size_t>(stage);
         return b.size() > at + 3 ? b[at + 2] | b[at + 3] << 8 : -1;
@@ -144,6 +136,53 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
                     .toString()
                     .contains(QStringLiteral("left-click")));
     ASSERT_TRUE(h.Click(QStringLiteral("MsgWnd"), QStringLiteral("confirm_btn")));
+}
+
+// A stage colour is chosen in the picker: typed components reach the mouse and its profile.
+TEST_F(MousePage, StageColourFromThePickerReachesTheMouse) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
+    }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("system_Op_tab")));
+    const QString picker = QStringLiteral("ColorSelectWnd");
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("DPI_color_option_1")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return h.Windows().contains(picker); }));
+    ASSERT_TRUE(h.SetText(picker, QStringLiteral("color_edit_r"), QStringLiteral("18")));
+    ASSERT_TRUE(h.SetText(picker, QStringLiteral("color_edit_g"), QStringLiteral("52")));
+    ASSERT_TRUE(h.SetText(picker, QStringLiteral("color_edit_b"), QStringLiteral("400")));
+    EXPECT_EQ(h.Control(picker, QStringLiteral("color_edit_b")).value("text").toString(), "255");
+    const QString path = QStringLiteral(TARVIX_E2E_SHOT_DIR) + QStringLiteral("colour_picker.png");
+    EXPECT_TRUE(h.Screenshot(picker, path));
+    ASSERT_TRUE(h.Click(picker, QStringLiteral("okbtn")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return !h.Windows().contains(picker); }));
+
+    auto stage1Colour = [&] {
+        const QStringList b =
+            h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
+                       QStringLiteral("0"))
+                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int at = 14 + 9 + 6;
+        return b.size() > at + 2 ? QStringList{b[at], b[at + 1], b[at + 2]}.join(' ')
+                                 : QString();
+    };
+    EXPECT_TRUE(E2eHarness::WaitFor([&] { return stage1Colour().toUpper() == "12 34 FF"; }))
+        << stage1Colour().toStdString();
+    bool stored = false;
+    QDirIterator it(h.Folder() + QStringLiteral("/data"), {QStringLiteral("*.Json")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!file.contains(QStringLiteral("/mouse/"))) continue;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QJsonArray stages = QJsonDocument::fromJson(f.readAll())
+                                      .object()["Device"][0]["DPIStages"]["StageDPIs"]
+                                      .toArray();
+        stored = stored || (stages.size() > 1 && stages[1].toObject()["StageColorR"].toInt() == 18 &&
+                            stages[1].toObject()["StageColorB"].toInt() == 255);
+    }
+    EXPECT_TRUE(stored) << "the colour is in the profile";
 }
 
 // A settings block the mouse refuses is told, not passed over as if it had worked.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -163,18 +164,76 @@ TEST(Firmware, EventsGoOutOnTheConsumerReportAndChangeItsState) {
     EXPECT_EQ(hs.Take(), (std::vector<Bytes>{{0x01, 0x01, 0x04}}));
 }
 
-TEST(Firmware, HeadsetTakesItsLedReports) {
+// One LED frame as the headset expects it: (ear, selector) in order, each 17 bytes with byte 3
+// zero; LED k of colour c on the left cup carries 10 * c + k, on the right 100 + 10 * c + k.
+std::vector<Bytes> LedFrame() {
+    std::vector<Bytes> frame;
+    for (int colour = 0; colour < 3; ++colour)
+        for (uint8_t ear : {0x22, 0x44})
+            for (int half = 0; half < 2; ++half) {
+                Bytes r(17, 0);
+                r[0] = 0xFF;
+                r[1] = ear;
+                r[2] = static_cast<uint8_t>(0xAA + colour + 3 * half);
+                const int first = half ? 7 : 0, count = half ? 6 : 7;
+                for (int i = 0; i < count; ++i)
+                    r[4 + i] = static_cast<uint8_t>((ear == 0x44 ? 100 : 0) + 10 * colour + first + i);
+                frame.push_back(r);
+            }
+    return frame;
+}
+
+TEST(Firmware, HeadsetTakesItsLedFramesAndCountsWhatBreaksTheRules) {
+    using Check = CommandSetFirmware::LedStreamCheck;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Bytes>&)> spoil;
+        Check expected;
+    };
+    const std::vector<Case> cases = {
+        {"a whole frame", [](std::vector<Bytes>&) {}, {1, 12, 0, 0, 0, 0}},
+        {"two reports swapped", [](std::vector<Bytes>& f) { std::swap(f[4], f[5]); },
+         {0, 12, 1, 0, 0, 0}},
+        {"a short report", [](std::vector<Bytes>& f) { f[3].resize(16); }, {0, 12, 1, 1, 0, 0}},
+        {"byte 3 set", [](std::vector<Bytes>& f) { f[0][3] = 1; }, {0, 12, 1, 0, 1, 0}},
+        {"a value past the limit", [](std::vector<Bytes>& f) { f[11][9] = 248; },
+         {1, 12, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandSetFirmware fw(HeadsetModel());
+        std::vector<Bytes> frame = LedFrame();
+        c.spoil(frame);
+        for (const Bytes& r : frame) fw.OnOutputReport(r.data(), r.size());
+        EXPECT_EQ(fw.LedCheck(), c.expected);
+        EXPECT_EQ(fw.Log().Received(0xFF).size(), 12u);
+    }
     CommandSetFirmware fw(HeadsetModel());
-    Bytes report(17, 0);
-    report[0] = 0xFF;
-    report[1] = 0x44;
-    report[2] = 0xAE;  // green, LEDs 7..12
-    for (int i = 0; i < 6; ++i) report[4 + i] = static_cast<uint8_t>(10 + i);
-    fw.OnOutputReport(report.data(), report.size());
-    EXPECT_EQ(fw.HeadsetLed(1, 7)[1], 10);
-    EXPECT_EQ(fw.HeadsetLed(1, 12)[1], 15);
-    EXPECT_EQ(fw.HeadsetLed(0, 7)[1], 0);
-    EXPECT_EQ(fw.Log().Received(0xFF).size(), 1u);
+    auto frame = LedFrame();
+    frame[11][9] = 250;  // blue of LED 12, right cup
+    for (const Bytes& r : frame) fw.OnOutputReport(r.data(), r.size());
+    EXPECT_EQ(fw.HeadsetLed(0, 0), (std::array<uint8_t, 3>{0, 10, 20}));
+    EXPECT_EQ(fw.HeadsetLed(1, 7), (std::array<uint8_t, 3>{107, 117, 127}));
+    EXPECT_EQ(fw.HeadsetLed(1, 12)[2], 247);  // the drivers go no higher
+}
+
+TEST(Firmware, LightBlockDevicesKeepMarkedBytesAtBothStrides) {
+    for (auto model : {MousepadModel(), HeadsetModel()}) {
+        SCOPED_TRACE(model.name);
+        CommandSetFirmware fw(model);
+        const Bytes s = fw.Settings();
+        ASSERT_GE(s.size(), 4u * 64);
+        EXPECT_EQ(s[0], 0);  // active profile
+        EXPECT_EQ(s[4], 0x40);
+        EXPECT_EQ(s[29 + 4], 0x41);  // profile 1 where the program reads it
+        EXPECT_EQ(s[64 + 20], 0x90 + 0x10 + 20);  // and where it writes it
+        // A profile switch on the device moves only the active profile.
+        fw.RaiseEvent(0x1101);
+        EXPECT_EQ(fw.Settings()[0], 1);
+        Bytes after = fw.Settings();
+        after[0] = 0;
+        EXPECT_EQ(after, s);
+    }
 }
 
 TEST(Firmware, FaultsStrikeTheChosenFramesAndWearOff) {

@@ -75,6 +75,7 @@ void CTarvixKeyboardDevice::InitPage() {
     if (m_pMacro) m_pMacro->Bind(this);
     // The counts are set by now: the light thread and the key colours size themselves by them.
     InitLightControl();
+    InitAudioLight();
     // The page shows the stored profile before any keyboard answers.
     LoadProfile();
     RefreshPage();
@@ -129,6 +130,7 @@ void CTarvixKeyboardDevice::RefreshPage() {
         RefreshKeyLabels();
         ShowSystemStages();
         ShowLight();
+        ShowAudioLight();
         // Says (to whoever reads the page) whether the keys are mapped to the keyboard's own
         // positions yet: until then "Save to keyboard" has nowhere to put them.
         if (CControlUI* panel = Find(QStringLiteral("device_key_light")))

@@ -13,6 +13,7 @@
 #include "keyboard/CKeyboardDeviceProtocol.h"
 #include "keyboard/IKeyboardPage.h"
 #include "keyboard/KeyAssignmentApply.h"
+#include "keyboard/light/AudioBandMeter.h"
 #include "profile/CKeyboardProfiledata.h"
 
 class CKeySetControlUI;
@@ -73,10 +74,16 @@ public:
     void ShowSystemStages();
     void ResetRepeat();
 
+    // Sound from the recorder program: 25 band means (every third frame) and six levels.
+    void OnAudioSpectrum(const AudioBandMeter::Bands& bands);
+    void OnAudioLevels(const std::vector<int32_t>& levels);
+
     CKeyboardDeviceProtocol* Protocol() { return m_protocol.get(); }
     CKeyboardProfiledata& Profile() { return m_profile; }
     CKeySetControlUI* KeySetControl() { return m_pKeySet; }
-    CLightControlUI* LightControl() { return m_pLight; }
+    CLightControlUI* LightControl() const override { return m_pLight; }
+    bool GetLightRecord(LightInfo* out) const override;
+    bool ApplyLightRecord(const LightInfo& light) override;
     CMacroControlUI* MacroControl() { return m_pMacro; }
 
     // IMacroHost (KeyboardPageMacros.cpp).
@@ -122,8 +129,14 @@ private:
     void ShowSaveState(size_t waiting);
     void ShowSavedNote();
     bool OptionSelected(const QString& name) const;
+    // The sound-reactive part of the lighting tab (KeyboardPageAudioLight.cpp).
+    void InitAudioLight();
+    void ShowAudioLight();
+    void ApplyAudioLight(AudioLightInfo record);
+    bool HandleAudioLightNotify(TNotifyUI& msg, const QString& name);
 
     CKeyboardProfiledata m_profile;
+    std::vector<int32_t> m_audioLevels;
     std::unique_ptr<CKeyboardDeviceProtocol> m_protocol;
     std::string m_userFolder;
     CKeySetControlUI* m_pKeySet = nullptr;

@@ -76,11 +76,22 @@ void CTarvixKeyboardDevice::SetPreviewShown(bool shown) {
 }
 
 void CTarvixKeyboardDevice::ApplyLight() {
-    if (!m_pLight || !m_light || !m_customColours || !m_protocol) return;
-    const LightChangeResult r = ApplyLightChange(LightOfRecord(m_pLight->GetLightInfo()), *m_protocol,
-                                                 m_profile, *m_light, *m_customColours);
+    if (m_pLight) ApplyLightRecord(LightOfRecord(m_pLight->GetLightInfo()));
+}
+
+bool CTarvixKeyboardDevice::GetLightRecord(LightInfo* out) const {
+    if (!m_protocol || !out) return false;
+    *out = m_protocol->CurrentLight();
+    return true;
+}
+
+bool CTarvixKeyboardDevice::ApplyLightRecord(const LightInfo& light) {
+    if (!m_light || !m_customColours || !m_protocol) return false;
+    const LightChangeResult r =
+        ApplyLightChange(light, *m_protocol, m_profile, *m_light, *m_customColours);
     if (!r.saved) Trace("keyboard: the light change could not be saved in the profile");
     TraceF("keyboard: light change written %d uploaded %d", r.written, r.uploaded);
+    return true;
 }
 
 void CTarvixKeyboardDevice::SetMarkedKeysColour(bool on) {

@@ -34,6 +34,7 @@ bool CTarvixKeyboardDevice::OnPageNotify(TNotifyUI& msg) {
     if (!msg.pSender || !m_protocol) return false;
     const QString name = msg.pSender->GetName();
     const QString& type = msg.sType;
+    if (HandleAudioLightNotify(msg, name)) return true;
     if (HandleLightNotify(msg, name)) return true;
     if (m_pMacro && m_pMacro->HandleNotify(msg)) return true;
     // The key panel's keyboard field captures its key through the input hook while it has

@@ -58,6 +58,9 @@ public:
     void SetDpiRanges(int maxStage, int maxEditDpi) override;
     void TriggerReactive() override {}
     void SetPreviewShown(bool shown) override;
+    CLightControlUI* LightControl() const override { return m_pLight; }
+    bool GetLightRecord(LightInfo* out) const override;
+    bool ApplyLightRecord(const LightInfo& light) override;
 
     // Buttons (MousePageButtons.cpp): the button the key-set panel edits, its assignment applied
     // in memory, and "key_butt_prosave" sending macros, key table and profile.
@@ -92,6 +95,9 @@ public:
     void ShowReportRate(int option);
 
 private:
+    // The light record to the protocol and the profile (saved), the settings block sent, the
+    // preview restarted; the write's result.
+    int StoreAndSendLight(const LightInfo& light);
     CTabLayoutUI* Tabs(const char* name) const;
     CControlUI* StageControl(const char* prefix, int stage) const;
 

@@ -49,14 +49,30 @@ bool CTarvixMouseDevice::HandleLightNotify(TNotifyUI& msg, const QString& name) 
     // The control's own notifier runs after the window's: let it update the record first.
     m_pLight->HandleNotify(msg);
     if (kind != LightNotifyKind::Apply) return true;
-    const LightInfo light = LightOfRecord(m_pLight->GetLightInfo());
+    ReportSettingsWrite(StoreAndSendLight(LightOfRecord(m_pLight->GetLightInfo())));
+    return true;
+}
+
+int CTarvixMouseDevice::StoreAndSendLight(const LightInfo& light) {
     m_protocol->SetCurrentLight(light);
     m_profile.SetLightInfo(light);
     const bool saved = m_profile.SaveCurrent();
     const int written = m_protocol->WriteCurrentSettings();
     TraceF("mouse: light change saved %d written %d", saved ? 1 : 0, written);
     if (m_light) m_light->Restart();
-    ReportSettingsWrite(written);
+    return written;
+}
+
+bool CTarvixMouseDevice::GetLightRecord(LightInfo* out) const {
+    if (!m_protocol || !out) return false;
+    *out = m_protocol->CurrentLight();
+    return true;
+}
+
+bool CTarvixMouseDevice::ApplyLightRecord(const LightInfo& light) {
+    // Driven by the main window (a game, synchronised lighting): nothing is told on the page.
+    if (!m_protocol) return false;
+    StoreAndSendLight(light);
     return true;
 }
 

@@ -54,6 +54,8 @@ void CLightPreview::Restart() {
 
 int CLightPreview::TicksPerStep() const {
     // The sound effect steps on every other tick whatever its speed.
+    if (m_speedPeriods[0] > 0)
+        return std::max(1, m_speedPeriods[static_cast<size_t>(std::clamp(m_settings.speed, 0, 4))]);
     return m_settings.effect == 29 ? 2 : SpeedTicks(m_settings.effect, m_settings.speed);
 }
 
@@ -84,6 +86,9 @@ void CLightPreview::RunStep(uint32_t nowMs) {
         case 23: StepFlash(false, nowMs); return;
         case 26: StepBreathing(true); return;
         case 27: StepFlash(true, nowMs); return;
+        case kPadWaveEffect: StepPadWave(); return;
+        case kPadFlowEffect: StepPadFlow(); return;
+        case kPadRippleEffect: StepPadRipple(); return;
         default: break;
     }
     KeyboardEffectStyle style = m_keyboardLayout ? KeyboardStyleOf(m_settings.effect) : KeyboardEffectStyle::None;

@@ -18,6 +18,10 @@ public:
     // matrix, and the keyboard's own effect pictures apply.
     CLightPreview(int ledCount, bool keyboardLayout);
 
+    // Ticks between steps for speed 0-4 when a device paces every effect itself (the mousepad
+    // and the headset); otherwise each effect's own pace applies.
+    void SetSpeedPeriods(const std::array<int, 5>& periods) { m_speedPeriods = periods; }
+
     // New settings restart the preview; a new effect also clears the reactive state.
     void SetSettings(const PreviewSettings& settings);
     // Brightness, speed, colour or direction changed within the same effect: the picture goes
@@ -59,6 +63,10 @@ private:
     void StepSpectrum();
     void StepFlash(bool fourColours, uint32_t nowMs);
     void StepSequence(uint32_t nowMs);
+    // Pictures of the LED strips of the mousepad and the headset (PadPreviewSteps.cpp).
+    void StepPadWave();
+    void StepPadFlow();
+    void StepPadRipple();
     // Keyboard pictures.
     void StepKeyboard(KeyboardEffectStyle style);
     void StepWave(bool radial, bool band);
@@ -78,6 +86,7 @@ private:
     void Decay(int uiKey, int effect);
 
     int m_ledCount;
+    std::array<int, 5> m_speedPeriods{};  // all zero: each effect's own pace
     bool m_keyboardLayout;
     PreviewSettings m_settings;
     std::vector<PreviewStep> m_sequence;

@@ -18,6 +18,12 @@ struct PreviewSettings {
     bool operator==(const PreviewSettings&) const = default;
 };
 
+// Preview effects of the LED strips of the mousepad and the headset, numbered past the
+// keyboard's own.
+constexpr int kPadWaveEffect = 40;
+constexpr int kPadFlowEffect = 41;
+constexpr int kPadRippleEffect = 42;
+
 // One step of an effect sequence.
 struct PreviewStep {
     int mode = 2;  // 0 breathing, 1 breathing in colours, 2 continuous, 4 spectrum, 5 wheel step

@@ -5,31 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusPendingCallWatcher>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "platform/ipc/DBusIpcConnection.h"
+#include "platform/ipc/IpcNames.h"
+#include "platform/ipc/RegisteredMessages.h"
 #include "platform/sys/Trace.h"
 
-namespace {
-const char* kObjectPath = "/org/tarvix/Instance";
+SingleInstance::SingleInstance(std::unique_ptr<IpcConnection> connection, QString busName,
+                               QString lockPath)
+    : m_connection(std::move(connection)),
+      m_busName(busName.isEmpty() ? QString::fromLatin1(ipc::kMainWindowName) : std::move(busName)),
+      m_lockPath(lockPath.isEmpty() ? DefaultLockPath() : std::move(lockPath)) {
+    if (!m_connection) m_connection = DBusIpcConnection::Open();
 }
 
-SingleInstance::SingleInstance(QString busName, QString lockPath, QDBusConnection bus)
-    : m_bus(std::move(bus)),
-      m_busName(std::move(busName)),
-      m_lockPath(lockPath.isEmpty() ? DefaultLockPath() : std::move(lockPath)) {}
-
 SingleInstance::~SingleInstance() {
-    if (m_ownsName) {
-        QDBusConnection& bus = m_bus;
-        bus.unregisterObject(kObjectPath);
-        bus.unregisterService(m_busName);
-    }
+    if (m_connection) m_connection->Serve(nullptr);
     if (m_lockFd >= 0) ::close(m_lockFd);  // closing drops the lock; the file may stay
 }
 
@@ -41,28 +34,18 @@ QString SingleInstance::DefaultLockPath() {
 }
 
 SingleInstance::Outcome SingleInstance::Claim() {
-    QDBusConnection& bus = m_bus;
-    if (!bus.isConnected()) {
+    if (!m_connection || !m_connection->IsConnected()) {
         Trace("single instance: no session bus, using the lock file");
+        m_connection.reset();
         return ClaimLockFile();
     }
-    // The object goes up before the name so an activation never finds the name without it.
-    if (!bus.registerObject(kObjectPath, this, QDBusConnection::ExportAllSlots))
-        return Outcome::Failed;
-    auto reply =
-        bus.interface()->registerService(m_busName, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-        m_ownsName = true;
-        return Outcome::First;
-    }
-    bus.unregisterObject(kObjectPath);
-    // Posted in spirit: the running program acts on its own time; we only wait for the bus to
-    // take the message so it is not lost when this process ends right after.
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        m_busName, kObjectPath, QStringLiteral("org.tarvix.Instance1"), QStringLiteral("Activate"));
-    call << qlonglong(0) << qlonglong(1);
-    bus.call(call, QDBus::Block, 2000);
+    // The window object goes up before the name, so nobody finds the name without it.
+    if (!m_connection->Serve(&m_table)) return Outcome::Failed;
+    if (m_connection->OwnName(m_busName)) return Outcome::First;
+    m_connection->Serve(nullptr);
+    // Posted, as a second start does; the flush makes sure the bus has it before we end.
+    m_connection->Post(m_busName, QString::fromUtf8(kInstanceMessageName), 0, 1);
+    m_connection->Flush();
     return Outcome::AnotherRuns;
 }
 
@@ -79,8 +62,4 @@ SingleInstance::Outcome SingleInstance::ClaimLockFile() {
     }
     m_lockFd = fd;
     return Outcome::First;
-}
-
-void SingleInstance::Activate(qlonglong wParam, qlonglong lParam) {
-    if (m_onActivate) m_onActivate(wParam, lParam);
 }

@@ -219,19 +219,67 @@ std::vector<uint8_t> CommandSetFirmware::Answer(const uint8_t* request) {
     return reply;
 }
 
+namespace {
+
+// The order of one LED frame: for each colour (red, green, blue) the left ear cup's two halves,
+// then the right one's. Position of a report (ear byte, selector byte) in it, -1 when none.
+int LedReportPosition(uint8_t ear, uint8_t selector) {
+    if ((ear != 0x22 && ear != 0x44) || selector < 0xAA || selector > 0xAF) return -1;
+    const int colour = (selector - 0xAA) % 3;
+    const int half = selector >= 0xAD ? 1 : 0;
+    return colour * 4 + (ear == 0x44 ? 2 : 0) + half;
+}
+
+}  // namespace
+
 void CommandSetFirmware::OnLedReport(const uint8_t* data, size_t length) {
-    // 0xFF, ear cup (0x22 / 0x44), colour and half (0xAA..0xAF), 0, then one byte per LED.
-    if (length < 4) return;
-    const int ear = data[1] == 0x22 ? 0 : data[1] == 0x44 ? 1 : -1;
-    if (ear < 0 || data[2] < 0xAA || data[2] > 0xAF) return;
+    // 0xFF, ear cup (0x22 / 0x44), colour and half (0xAA..0xAF), 0, then one byte per LED:
+    // seven for LEDs 0-6, six for LEDs 7-12.
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_ledCheck.reports;
+    if (length != kLedReportLength) {
+        ++m_ledCheck.badLength;
+        return;
+    }
+    const int position = LedReportPosition(data[1], data[2]);
+    if (position < 0 || data[3] != 0) {
+        ++m_ledCheck.badFormat;
+        return;
+    }
+    if (position == 0) {
+        // A frame begins; one that began before and is not whole was cut short.
+        if (m_nextLedReport != 0 && !m_ledFrameBroken) ++m_ledCheck.outOfOrder;
+        m_nextLedReport = 0;
+        m_ledFrameBroken = false;
+    } else if (!m_ledFrameBroken && position != m_nextLedReport) {
+        // Counted once; the frame no longer counts, its reports still light their LEDs.
+        ++m_ledCheck.outOfOrder;
+        m_ledFrameBroken = true;
+    }
+    const int ear = data[1] == 0x22 ? 0 : 1;
     const int selector = data[2] - 0xAA;  // 0..2 first half, 3..5 second half
     const int colour = selector % 3;
     const int first = selector < 3 ? 0 : 7;
     const int count = selector < 3 ? 7 : 6;
-    std::lock_guard<std::mutex> lock(m_lock);
-    for (int i = 0; i < count && 4 + static_cast<size_t>(i) < length; ++i) {
-        m_headsetLeds[ear][first + i][colour] = data[4 + i];
+    bool over = false;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t value = data[4 + i];
+        over = over || value > kLedValueLimit;
+        // The LEDs' drivers take no more than the limit.
+        m_headsetLeds[ear][first + i][colour] = std::min(value, kLedValueLimit);
     }
+    if (over) ++m_ledCheck.overLimit;
+    if (m_ledFrameBroken) return;
+    m_nextLedReport = position + 1;
+    if (m_nextLedReport == 12) {
+        ++m_ledCheck.frames;
+        m_nextLedReport = 0;
+    }
+}
+
+CommandSetFirmware::LedStreamCheck CommandSetFirmware::LedCheck() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_ledCheck;
 }
 
 void CommandSetFirmware::Emit(const std::vector<uint8_t>& report) {

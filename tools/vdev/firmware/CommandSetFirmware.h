@@ -60,6 +60,21 @@ public:
     bool LightingControlTaken() const;
 
     static constexpr int kHeadsetLeds = 13;
+    static constexpr size_t kLedReportLength = 17;
+    static constexpr uint8_t kLedValueLimit = 247;
+    // What the headset made of the LED reports it took: whole frames (twelve reports in their
+    // order) and every report that broke a rule. A report out of order starts the count of its
+    // frame afresh; a report of the wrong length, or with a non-zero byte 3, is not applied.
+    struct LedStreamCheck {
+        int frames = 0;
+        int reports = 0;
+        int outOfOrder = 0;
+        int badLength = 0;
+        int badFormat = 0;
+        int overLimit = 0;  // reports carrying a value above kLedValueLimit
+        bool operator==(const LedStreamCheck&) const = default;
+    };
+    LedStreamCheck LedCheck() const;
 
 private:
     std::vector<uint8_t> Answer(const uint8_t* request);  // under m_lock
@@ -78,6 +93,9 @@ private:
     FirmwareFault m_fault;
     std::function<void()> m_unplug;
     std::array<std::array<std::array<uint8_t, 3>, kHeadsetLeds>, 2> m_headsetLeds{};
+    LedStreamCheck m_ledCheck;
+    int m_nextLedReport = 0;  // position in the frame's order the next report should have
+    bool m_ledFrameBroken = false;  // until the next frame begins
     FrameLog m_log;
     DelayedActions m_later;  // last: joined before the rest goes
 };

@@ -139,18 +139,43 @@ ProductModel MouseModel(bool receiver) {
     return m;
 }
 
+namespace {
+
+// The mousepad and the headset keep one 21-byte light block per profile. The program reads
+// profile p's block at 29 x p and writes it at 64 x p, so the space holds four profiles at the
+// wider stride. Bytes the program only hands back (4 and 9-20) hold marks at both strides, so
+// a test sees whether a host wrote something over them.
+constexpr size_t kLightBlockProfiles = 4;
+constexpr size_t kLightBlockWriteStride = 64;
+constexpr size_t kLightBlockReadStride = 29;
+
+void PutLightBlocks(ProductModel& m) {
+    m.settings.assign(kLightBlockProfiles * kLightBlockWriteStride, 0);
+    for (size_t p = 0; p < kLightBlockProfiles; ++p) {
+        for (size_t stride : {kLightBlockWriteStride, kLightBlockReadStride}) {
+            uint8_t* block = m.settings.data() + p * stride;
+            if (p > 0 || stride == kLightBlockWriteStride) PutLightDefaults(block);
+            block[4] = static_cast<uint8_t>(0x40 + p);
+            for (int i = 9; i <= 20; ++i) block[i] = static_cast<uint8_t>(0x90 + 0x10 * p + i);
+        }
+    }
+    m.settings[0] = 0;  // active profile
+    m.profileStride = kLightBlockReadStride;
+}
+
+}  // namespace
+
 ProductModel MousepadModel() {
     ProductModel m;
     m.name = "mousepad";
     m.deviceInfo[0] = 0x01;
     m.deviceInfo[1] = 0x01;
-    m.settings.assign(256, 0);
-    PutLightDefaults(m.settings.data());
+    PutLightBlocks(m);
     m.colourPages.assign(2 * kColourPageBytes, 0);
     m.ledStream.assign(kTableBytes, 0);
     m.shortSpace = PowerSpace(false);
-    m.profileStride = 29;
-    m.stageByte = 17;
+    // No stage byte: the light block has none (0x11xy only switches the profile).
+    m.stageByte = 0xFFFF;
     return m;
 }
 
