@@ -4,7 +4,6 @@
 // TARVIX_LIGHT_BENCH_SECONDS (default 5).
 #include <benchmark/benchmark.h>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "BenchClock.h"
 #include "KeyboardRig.h"
 #include "keyboard/CKeyboardCustomColours.h"
 #include "keyboard/CLightThread.h"
@@ -23,23 +23,11 @@ double Seconds(const timespec& t) {
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-double ProcessCpu() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-int RunSeconds() {
-    const char* s = std::getenv("TARVIX_LIGHT_BENCH_SECONDS");
-    const int n = s ? std::atoi(s) : 5;
-    return n > 0 ? n : 5;
-}
-
 // effect, speed: the light thread runs on its own for the configured time.
 void BM_LightThreadCpu(benchmark::State& state) {
     const uint8_t effect = static_cast<uint8_t>(state.range(0));
     const uint8_t speed = static_cast<uint8_t>(state.range(1));
-    const int seconds = RunSeconds();
+    const int seconds = BenchRunSeconds("TARVIX_LIGHT_BENCH_SECONDS");
     for (auto _ : state) {
         KeyboardRig rig;
         rig.core.SetCounts(170, 170);
@@ -77,12 +65,12 @@ void BM_LightThreadCpu(benchmark::State& state) {
         while (!haveClock.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         timespec t0{}, t1{};
         clock_gettime(clock, &t0);
-        const double p0 = ProcessCpu();
+        const double p0 = ProcessCpuSeconds();
         const uint64_t f0 = thread.FramesWritten(), s0 = thread.FramesStreamed();
         const auto w0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         clock_gettime(clock, &t1);
-        const double p1 = ProcessCpu();
+        const double p1 = ProcessCpuSeconds();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         const uint64_t frames = thread.FramesWritten() - f0;

@@ -16,6 +16,9 @@
 #include "app/keyboardpage/CKeySetControlUI.h"
 #include "app/keyboardpage/CTarvixKeyboardDevice.h"
 #include "app/mousepage/CTarvixMouseDevice.h"
+#include "app/padpage/CTarvixHS6533Device.h"
+#include "app/padpage/CTarvixMousePadDevice.h"
+#include "app/padpage/HeadsetControls.h"
 #include "app/profilepanel/CDeviceProfileUI.h"
 #include "controls/CMpDevicePowerUI.h"
 #include "controls/PageBinding.h"
@@ -55,6 +58,10 @@ void RegisterAppControls() {
     factory->Regist<CTarvixUSBDevice>(QStringLiteral("TarvixUSBDevice"));
     factory->Regist<CTarvixKeyboardDevice>(QStringLiteral("TarvixKeyboardDevice"));
     factory->Regist<CTarvixMouseDevice>(QStringLiteral("TarvixMouseDevice"));
+    factory->Regist<CTarvixMousePadDevice>(QStringLiteral("TarvixMousePadDevice"));
+    factory->Regist<CTarvixHS6533Device>(QStringLiteral("TarvixHS6533Device"));
+    factory->Regist<CMagicControlUI>(QStringLiteral("MagicControl"));
+    factory->Regist<CVoice6533ControlUI>(QStringLiteral("Voice6533Control"));
     factory->Regist<CKeySetControlUI>(QStringLiteral("KeySetControl"));
     factory->Regist<CMacroControlUI>(QStringLiteral("MacroControl"));
     factory->Regist<CDeviceProfileUI>(QStringLiteral("DeviceProfile"));

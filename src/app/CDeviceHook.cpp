@@ -64,11 +64,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Input reaches the program's top-level QWindow first, then its widgets: looked at
+        // there, once.
+        if (!watched->isWindowType()) return false;
         const QEvent::Type t = event->type();
         if (m_keys && (t == QEvent::KeyPress || t == QEvent::KeyRelease)) {
-            // The application sees each key event once, at the window it reaches first.
-            if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
-                return !IsLockKey(static_cast<QKeyEvent*>(event)->key());
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat()) {
                 if (const auto scan = ScanCodeOfXKey(key->nativeScanCode())) {
@@ -82,8 +82,7 @@ protected:
             }
             return !IsLockKey(key->key());
         }
-        if (m_buttons && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) &&
-            watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        if (m_buttons && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             uint8_t button = 0;
             switch (mouse->button()) {

@@ -13,6 +13,7 @@ enum : UINT {
     kMsgDeviceRemoved = 3091,
     kMsgOpenSettings = 3093,
     kMsgClearUpdateBadge = 3094,
+    kMsgPadSettingsRead = 0xD00,  // a light-block device read its settings (wParam: profile)
     kMsgPowerStatus = 0xD01,
     kMsgNothing = 3330,
     kMsgDeviceOnline = 3331,

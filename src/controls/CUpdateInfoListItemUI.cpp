@@ -71,7 +71,8 @@ bool CUpdateInfoListItemUI::SetState(int state) {
     if (CControlUI* ok = Child("update_status_ok")) ok->SetVisible(look.ok);
     if (COptionUI* check = GetCheckOption()) check->SetEnabled(look.checkEnabled);
     const DWORD text = look.accent ? 0xFF0099FF : 0xFFFFFFFF;
-    const DWORD disabled = look.accent ? 0xFF0078C8 : 0xFF666666;
+    // A row whose box cannot be ticked still names its product legibly.
+    const DWORD disabled = look.accent ? 0xFF0078C8 : 0xFF8A93A3;
     for (CControlUI* c :
          {Child("check_name_select"), Child("OldRev"), Child("updateRev"), status}) {
         if (!c) continue;

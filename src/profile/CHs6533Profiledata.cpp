@@ -101,3 +101,15 @@ void CHs6533Profiledata::SetCustomEqValues(int k, const EqRow& values) {
     if (k < 0 || k > kMaxProfileTableIndex) return;
     WriteRow("CustomEQHzValueInfo", static_cast<Json::ArrayIndex>(k), values);
 }
+
+void CHs6533Profiledata::SetCustomEqTable(const std::vector<std::string>& names,
+                                          const std::vector<EqRow>& rows) {
+    SetCustomEqNames(names);
+    Json::Value table(Json::arrayValue);
+    for (const EqRow& row : rows) {
+        Json::Value bands(Json::arrayValue);
+        for (Json::ArrayIndex b = 0; b < kBands; ++b) bands.append(BandJson(row[b]));
+        table.append(bands);
+    }
+    Slot(MutableDeviceSection(), "CustomEQHzValueInfo") = table;
+}

@@ -30,6 +30,10 @@ public:
     std::vector<int32_t> GetCustomEqValues(int k);
     void SetCustomEqValues(int k, const EqRow& values);
 
+    // Every custom equaliser at once, names and band rows together (entry k of each is preset
+    // k), so a deletion keeps them paired.
+    void SetCustomEqTable(const std::vector<std::string>& names, const std::vector<EqRow>& rows);
+
     // The row of "EQHzValueInfo" an equaliser type uses, or -1 for none.
     static int EqRowOfType(int eqType);
 

@@ -57,7 +57,7 @@ protected:
         host.folder = (TempFolder() + QStringLiteral("/macros-%1/").arg(++s_run)).toStdString();
         QDir().mkpath(QString::fromStdString(host.folder));
         wnd = new MacroWnd(QStringLiteral("MacroWnd"),
-                           QStringLiteral("<Window size=\"960,280\"><VerticalLayout inset=\"0,0,0,0\" bkcolor=\"#FF0B0D10\">"
+                           QStringLiteral("<Window size=\"672,256\"><VerticalLayout inset=\"0,0,0,0\" bkcolor=\"#FF0B0D10\">"
                                           "<Include source=\"XML/CustomControlXML/MacroControl.xml\"/>"
                                           "</VerticalLayout></Window>"));
         ASSERT_TRUE(wnd->Create(static_cast<QWidget*>(nullptr), QStringLiteral("macros"), 0, 0));

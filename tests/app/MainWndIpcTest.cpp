@@ -8,6 +8,8 @@
 #include "app/AutomationTarget.h"
 #include "app/CMainWnd.h"
 #include "app/CTarvixUSBDevice.h"
+#include "app/LightNotify.h"
+#include "app/SyncLightingThread.h"
 #include "app/MainMessages.h"
 #include "controls/CLightControlUI.h"
 #include "device/ToolQueryRecord.h"
@@ -15,6 +17,7 @@
 #include "platform/ipc/LocalIpcHub.h"
 #include "platform/ipc/RegisteredMessages.h"
 #include "profile/LightInfo.h"
+#include "ui/CComboUI.h"
 #include "ui/CControlUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "vdev/VirtualDeviceSet.h"
@@ -61,11 +64,25 @@ protected:
         CTarvixUSBDevice* device = nullptr;
         PumpUntil([&] {
             device = wnd->GetCurrentDevice();
-            LightInfo l;
-            return device && device->CommandChannel().IsOpen() && device->LightControl() &&
-                   device->GetLightRecord(&l);
+            return Ready(device);
         });
         return device;
+    }
+    static bool Ready(CTarvixUSBDevice* device) {
+        LightInfo l;
+        return device && device->CommandChannel().IsOpen() && device->LightControl() &&
+               device->GetLightRecord(&l);
+    }
+    // The page of a device kind ("mouse", "keyboard", "MousePad", "HD").
+    CTarvixUSBDevice* Page(const char* kind) {
+        CControlUI* c = wnd->GetPaintManager()->FindControl(QStringLiteral("device_page_") +
+                                                            QString::fromLatin1(kind));
+        return c ? static_cast<CTarvixUSBDevice*>(c->GetInterface(QStringLiteral("TarvixUSBDevice")))
+                 : nullptr;
+    }
+    static int Effect(CTarvixUSBDevice* d) {
+        LightInfo l;
+        return d && d->GetLightRecord(&l) ? l.mode : -1;
     }
 
     LocalIpcHub hub;
@@ -177,6 +194,68 @@ TEST_F(MainWindowMessages, AsleepTheGameMessagesWaitButTheLightingRequestDoesNot
     PostFromPeer(kRequest, 1, 0);
     EXPECT_EQ(wnd->LightingControlFlag(), 0);
     wnd->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+}
+
+TEST_F(MainWindowMessages, SameModeGivesEveryConnectedDeviceTheCurrentLighting) {
+    CTarvixUSBDevice* keyboard = PlugKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    CLightControlUI* control = keyboard->LightControl();
+    EXPECT_FALSE(control->IsMultiDevice()) << "one device: nothing to synchronise with";
+    ASSERT_TRUE(devices->Plug("mouse"));
+    CTarvixUSBDevice* mouse = Page("mouse");
+    ASSERT_TRUE(PumpUntil([&] { return Ready(mouse) && control->IsMultiDevice(); }));
+    ASSERT_EQ(wnd->GetCurrentDevice(), keyboard);
+
+    // A keyboard on an effect without a common mode: nothing changes.
+    LightInfo light;
+    ASSERT_TRUE(keyboard->GetLightRecord(&light));
+    light.mode = 7;
+    keyboard->ApplyLightRecord(light);
+    const int mouseBefore = Effect(mouse);
+    wnd->StartSynchronisedLighting();
+    EXPECT_FALSE(keyboard->CommandChannel().IsSynchronised());
+    EXPECT_EQ(Effect(mouse), mouseBefore);
+
+    // Breathing, with the keyboard's brightness, speed, direction, multicolour and colour.
+    light.mode = 5;
+    light.brightness = 2;
+    light.speed = 3;
+    light.direction = 1;
+    light.multiColor = 0;
+    light.red = 200;
+    light.green = 100;
+    light.blue = 50;
+    keyboard->ApplyLightRecord(light);
+    control->SetLightInfo(RecordOfLight(light));
+    AutomationTarget user(wnd.get());
+    ASSERT_TRUE(user.Click(QString(), QStringLiteral("deng_same_mode")));
+    EXPECT_TRUE(keyboard->CommandChannel().IsSynchronised());
+    EXPECT_TRUE(mouse->CommandChannel().IsSynchronised());
+    LightInfo got;
+    ASSERT_TRUE(mouse->GetLightRecord(&got));
+    EXPECT_EQ(got.mode, 2);
+    EXPECT_EQ(got.brightness, 2);
+    EXPECT_EQ(got.speed, 3);
+    EXPECT_EQ(got.red, 200);
+    EXPECT_EQ(got.blue, 50);
+    EXPECT_EQ(mouse->LightControl()->GetLightInfo()[0], 2);
+    EXPECT_EQ(Effect(keyboard), 5);
+    // The thread paints both devices' records.
+    const uint64_t frames = wnd->SyncLightingThread()->Frames();
+    EXPECT_TRUE(PumpUntil([&] { return wnd->SyncLightingThread()->Frames() > frames + 1; }));
+
+    // The user's own effect choice ends the keyboard's synchronisation, not the mouse's.
+    auto* effects = static_cast<CComboUI*>(wnd->GetPaintManager()->FindSubControlByName(
+        control, QStringLiteral("light_combo_modeSelect")));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(effects->SelectItem(6));
+    EXPECT_FALSE(keyboard->CommandChannel().IsSynchronised());
+    EXPECT_TRUE(mouse->CommandChannel().IsSynchronised());
+
+    // Down to one device: every flag goes.
+    devices->Unplug("keyboard");
+    ASSERT_TRUE(PumpUntil([&] { return !mouse->CommandChannel().IsSynchronised(); }));
+    EXPECT_FALSE(mouse->LightControl()->IsMultiDevice());
 }
 
 }  // namespace

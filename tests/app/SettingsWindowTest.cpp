@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AppTestSupport.h"
+#include "TextChecks.h"
 #include "app/CMainWnd.h"
 #include "controls/CUpdateInfoListItemUI.h"
 #include "platform/sys/ConfigFile.h"
@@ -22,6 +23,7 @@
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
+#include "ui/UITextFit.h"
 #include "vdev/VirtualDeviceSet.h"
 
 namespace {
@@ -75,6 +77,16 @@ protected:
         ASSERT_TRUE(WriteConfigValue(ConfigFilePath(), "UpdateServer",
                                      server.Origin().toStdString()));
     }
+    // Every text of the window whole and readable against what lies behind it.
+    static void CheckTexts(CSetWnd* set, const char* where) {
+        QCoreApplication::processEvents();
+        CControlUI* root = set->GetPaintManager()->GetRoot();
+        for (const TextMisfit& m : FindTextMisfits(root))
+            ADD_FAILURE() << where << ": cut: " << m.Describe().toStdString();
+        const QImage image = set->GetHWND()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const FaintText& f : FindFaintTexts(root, image))
+            ADD_FAILURE() << where << ": faint: " << f.Describe().toStdString();
+    }
     static CControlUI* In(CSetWnd* set, const char* name) {
         return set->GetPaintManager()->FindControl(QString::fromLatin1(name));
     }
@@ -103,17 +115,19 @@ TEST_F(SettingsWindow, LanguageChangesEveryWindowAtOnceAndIsSavedOnlyWhenChosen)
     UseServer(server);
     const std::string conf = ConfigFilePath();
     bool ran = false;
+    EXPECT_FALSE(Main("setbtn")->GetForeImage().isEmpty()) << "the badge shows until all is checked";
     Later([&] {
         ran = true;
         CSetWnd* set = OpenWindow<CSetWnd>("SetWnd");
         ASSERT_NE(set, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return set->PageState() == kPageUpToDate; }));
+        EXPECT_TRUE(Main("setbtn")->GetForeImage().isEmpty()) << "everything up to date: no badge";
         const QString date = QString::fromStdString(TodayText());
         EXPECT_EQ(In(set, "Update_Status_text")->GetText(),
                   "Everything is up to date. Last checked: " + date);
         auto* combo = In(set, "Language_combox_info");
         ASSERT_NE(combo, nullptr);
-        QCoreApplication::processEvents();
+        CheckTexts(set, "English");
         EXPECT_TRUE(set->GetHWND()->grab().save(ShotPath("settings_window_en.png")));
 
         // Chosen in the settings window: every window changes at once.
@@ -127,7 +141,7 @@ TEST_F(SettingsWindow, LanguageChangesEveryWindowAtOnceAndIsSavedOnlyWhenChosen)
         EXPECT_FALSE(CPaintManagerUI::GetLanguageFamilies().isEmpty()) << "a CJK face is used";
         EXPECT_EQ(ReadConfigValue(conf, "LANGUAGE").value_or(""), "2052");
         EXPECT_EQ(ReadConfigValue(conf, "UpdateServer").value_or(""), server.Origin().toStdString());
-        QCoreApplication::processEvents();
+        CheckTexts(set, "Chinese");
         EXPECT_TRUE(set->GetHWND()->grab().save(ShotPath("settings_window_cn.png")));
         set->GetPaintManager()->FindControl("closebtn")->Activate();
     });
@@ -182,7 +196,7 @@ TEST_F(SettingsWindow, UpdatePageForNewerEqualAndUnreachable) {
         EXPECT_FALSE(Row(set, 1)->GetCheckOption()->IsEnabled());
         EXPECT_TRUE(In(set, "update_fw_and_ap")->IsVisible());
         EXPECT_FALSE(In(set, "update_status_ring")->IsVisible());
-        QCoreApplication::processEvents();
+        CheckTexts(set, "update available");
         EXPECT_TRUE(set->GetHWND()->grab().save(ShotPath("settings_window_update_available.png")));
         // Unticking the only row hides the button; the confirmation marks the ticked rows.
         Row(set, 0)->SetChecked(false);

@@ -10,6 +10,7 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QThread>
 
@@ -133,6 +134,9 @@ QProcessEnvironment E2eHarness::Environment() const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+    // The headset page's audio side goes to a store of the test's own, never to the machine's
+    // sound server.
+    env.insert(QStringLiteral("TARVIX_AUDIO_SIM"), m_dir.filePath(QStringLiteral("audio_sim.json")));
     env.insert(QStringLiteral("LANG"), m_language == QLatin1String("en")
                                            ? QStringLiteral("C.UTF-8")
                                            : m_language + QStringLiteral(".UTF-8"));
@@ -239,6 +243,19 @@ QString E2eHarness::VdevDump(const QString& command, const QString& file, const 
     QFile dump(path);
     if (!dump.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(dump.readAll());
+}
+
+std::vector<int> E2eHarness::SettingsBytes(const QString& device, const QString& profile) {
+    std::vector<int> bytes;
+    const QString text = VdevDump(QStringLiteral("settings ") + device,
+                                  device + QStringLiteral("_settings.txt"), profile);
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")),
+                                          Qt::SkipEmptyParts)) {
+        bool ok = false;
+        bytes.push_back(word.toInt(&ok, 16));
+        if (!ok) return {};
+    }
+    return bytes;
 }
 
 int E2eHarness::WaitForExit() {

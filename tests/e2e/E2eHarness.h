@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class E2eHarness {
 public:
@@ -29,6 +30,9 @@ public:
     // An emulator dump command ("keytable keyboard") writing `file` in the harness's folder
     // (words after the file name go after it); the file's text, empty when it failed.
     QString VdevDump(const QString& command, const QString& file, const QString& after = {});
+    // The emulated device's settings memory as bytes ("settings DEVICE" dump; `profile` picks one
+    // block, empty for all); empty when it could not be read.
+    std::vector<int> SettingsBytes(const QString& device, const QString& profile = {});
     // Another start of the program in the same session; its exit code, or -1 if it never ended.
     int RunSecondInstance();
     // Ends the program (as the session would) and starts it again on the same data.

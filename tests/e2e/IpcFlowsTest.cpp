@@ -62,6 +62,7 @@ protected:
         }
         return count;
     }
+    std::vector<int> MouseBlock() { return h.SettingsBytes(QStringLiteral("mouse"), QStringLiteral("0")); }
     QString StatusText() { return Prop(QStringLiteral("control_light_status"), "text").toString(); }
 };
 
@@ -111,6 +112,60 @@ TEST_F(IpcFlows, LightingHandedOverStopsTheStreamAndComesBackWithCommand1C) {
     EXPECT_TRUE(E2eHarness::WaitFor([&] { return FramesWithCommand(log, 0x1C) >= 1; }));
     EXPECT_TRUE(E2eHarness::WaitFor([&] { return FramesWithCommand(log, 0x12) > stopped + 3; }));
     h.Vdev(QStringLiteral("framelog keyboard"));
+}
+
+TEST_F(IpcFlows, SameModeFromTheKeyboardReachesEveryDeviceAndThePreviewsBreatheTogether) {
+    constexpr int kBreathing = 5, kMouseBreathing = 2;
+    ASSERT_NO_FATAL_FAILURE(PlugKeyboardOnEffect(kBreathing));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_light_slider"), 3));
+    ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("deng_speed_slider"), 4));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("deng_edit_R"), QStringLiteral("0")));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("deng_edit_G"), QStringLiteral("160")));
+    ASSERT_TRUE(h.SetText(kMain, QStringLiteral("deng_edit_B"), QStringLiteral("255")));
+    EXPECT_FALSE(Prop(QStringLiteral("deng_same_mode"), "visible").toBool()) << "one device";
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("deng_same_mode"), "visible").toBool(); }))
+        << "two devices: the keyboard's breathing can be shared";
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mousepad")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return Prop(QStringLiteral("device_entry_MousePad"), "visible").toBool() &&
+               !h.SettingsBytes(QStringLiteral("mousepad")).empty();
+    }));
+    ASSERT_TRUE(h.Click(kMain, kKeyboardEntry));
+
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_same_mode")));
+    std::vector<int> mouse;
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        mouse = MouseBlock();
+        return mouse.size() > 2 && mouse[1] == kMouseBreathing && mouse[2] == 3;
+    })) << "the mouse's breathing at the keyboard's brightness";
+    std::vector<int> pad;
+    EXPECT_TRUE(E2eHarness::WaitFor([&] {
+        pad = h.SettingsBytes(QStringLiteral("mousepad"));
+        return pad.size() > 2 && pad[1] == 2 && pad[2] == 3;
+    })) << "the mousepad's breathing at the keyboard's brightness";
+    const std::vector<int> keyboard = DeviceSettingsBlock();
+    ASSERT_GE(keyboard.size(), 9u);
+    EXPECT_EQ(keyboard[1], kBreathing);
+    EXPECT_EQ(keyboard[2], 3);
+    EXPECT_EQ(keyboard[8], 255);
+    EXPECT_TRUE(PreviewMoves(QStringLiteral("ipc_sync_keyboard"))) << "the keys breathe";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_entry_mouse")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("device_entry_mouse"), "selected").toBool(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("deng_Op_tab")));
+    EXPECT_TRUE(PreviewMoves(QStringLiteral("ipc_sync_mouse"))) << "and so does the mouse";
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_entry_MousePad")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("device_entry_MousePad"), "selected").toBool(); }));
+    EXPECT_TRUE(PreviewMoves(QStringLiteral("ipc_sync_mousepad"))) << "and the mousepad";
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug mousepad")));
+
+    // One device left: "deng_same_mode" is no longer offered and the mouse is on its own.
+    ASSERT_TRUE(h.Vdev(QStringLiteral("unplug keyboard")));
+    EXPECT_TRUE(E2eHarness::WaitFor(
+        [&] { return !Prop(QStringLiteral("deng_same_mode"), "visible").toBool(); }));
 }
 
 TEST_F(IpcFlows, TheQueryPrintsTheRecordAndWrongCommandsSayWhy) {

@@ -73,15 +73,7 @@ TEST_F(MousePage, DpiReportRateAndAButtonReachTheMouse) {
     ASSERT_TRUE(E2eHarness::WaitFor([&] {
         return h.Control(kMain, QStringLiteral("DPI_slider_0")).value("max").toInt() == 520;
     }));
-    auto block = [&] {
-        std::vector<int> bytes;
-        for (const QString& w :
-             h.VdevDump(QStringLiteral("settings mouse"), QStringLiteral("mouse_block.txt"),
-                        QStringLiteral("0"))
-                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            bytes.push_back(w.toInt(nullptr, 16));
-        return bytes;
-    };
+    auto block = [&] { return h.SettingsBytes(QStringLiteral("mouse"), QStringLiteral("0")); };
     auto stageX = [](const std::vector<int>& b, int stage) {
         const size_t at = 14 + 9 * static_cast<size_t>(stage);
         return b.size() > at + 3 ? b[at + 2] | b[at + 3] << 8 : -1;

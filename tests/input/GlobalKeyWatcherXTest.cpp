@@ -13,7 +13,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include "platform/input/CGlobalKeyWatcher.h"
 
@@ -118,6 +122,99 @@ TEST(CGlobalKeyWatcherOnX, ServerGoingAwayEndsTheWatchingNotTheProgram) {
     // test is the check.
     watcher.Stop();
     SUCCEED();
+}
+
+struct Inputs {
+    std::mutex lock;
+    std::vector<CapturedInput> seen;
+    void Add(const CapturedInput& input) {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.push_back(input);
+    }
+    std::vector<CapturedInput> Wait(size_t count) {
+        for (int i = 0; i < 200; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (seen.size() >= count) return seen;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        return seen;
+    }
+};
+
+// (scan code or button, extended, down) of each event.
+std::vector<std::tuple<int, bool, bool>> Described(const std::vector<CapturedInput>& inputs) {
+    std::vector<std::tuple<int, bool, bool>> out;
+    for (const CapturedInput& in : inputs)
+        out.emplace_back(in.kind == CapturedInput::Kind::Key ? in.scanCode : 1000 + in.button,
+                         in.extended, in.down);
+    return out;
+}
+
+// Whether another client could take the keyboard now.
+bool KeyboardFree(const std::string& display) {
+    Display* other = XOpenDisplay(display.c_str());
+    if (!other) return false;
+    const bool free = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync,
+                                    GrabModeAsync, CurrentTime) == GrabSuccess;
+    XUngrabKeyboard(other, CurrentTime);
+    XCloseDisplay(other);
+    return free;
+}
+
+TEST(CGlobalKeyWatcherOnX, CaptureTellsKeysApartTakesButtonsAndGrabsTheKeyboard) {
+    XServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    Inputs inputs;
+    CGlobalKeyWatcher watcher;
+    ASSERT_TRUE(watcher.StartCapture([&](const CapturedInput& in) { inputs.Add(in); },
+                                     {.buttons = true, .grabKeyboard = true}));
+    EXPECT_TRUE(watcher.KeyboardGrabbed());
+    EXPECT_FALSE(KeyboardFree(server.Display())) << "nobody else gets the keys meanwhile";
+
+    // By key code, as a keyboard sends them (xdotool would add Num Lock around keypad 6).
+    {
+        Display* tester = XOpenDisplay(server.Display().c_str());
+        ASSERT_NE(tester, nullptr);
+        for (unsigned evdev : {106u, 77u, 29u, 97u}) {  // Right, keypad 6, left and right Ctrl
+            XTestFakeKeyEvent(tester, evdev + 8, True, CurrentTime);
+            XTestFakeKeyEvent(tester, evdev + 8, False, CurrentTime);
+        }
+        XSync(tester, False);
+        XCloseDisplay(tester);
+    }
+    const std::vector<CapturedInput> keys = inputs.Wait(8);
+    EXPECT_EQ(Described(keys), (std::vector<std::tuple<int, bool, bool>>{
+                                   {0x4D, true, true}, {0x4D, true, false},     // Right
+                                   {0x4D, false, true}, {0x4D, false, false},   // keypad 6
+                                   {0x1D, false, true}, {0x1D, false, false},   // left Ctrl
+                                   {0x1D, true, true}, {0x1D, true, false}}));  // right Ctrl
+    for (size_t i = 1; i < keys.size(); ++i)
+        EXPECT_GE(keys[i].timeMs, keys[i - 1].timeMs) << "the server's times, in order";
+
+    // The wheel (4-7) is never an event; the extra buttons 8 and 9 are.
+    {
+        std::lock_guard<std::mutex> guard(inputs.lock);
+        inputs.seen.clear();
+    }
+    ASSERT_TRUE(server.XdoTool("mousemove 123 45 click 1 click 4 click 2 click 5 click 3 click 6 "
+                               "click 7 click 8 click 9"));
+    const std::vector<CapturedInput> buttons = inputs.Wait(10);
+    std::vector<std::tuple<int, bool, bool>> want;
+    for (int b : {1, 2, 3, 8, 9}) {
+        want.emplace_back(1000 + b, false, true);
+        want.emplace_back(1000 + b, false, false);
+    }
+    EXPECT_EQ(Described(buttons), want);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(buttons[0].x, 123);
+    EXPECT_EQ(buttons[0].y, 45);
+
+    watcher.Stop();
+    EXPECT_TRUE(KeyboardFree(server.Display())) << "free again once the capture stops";
 }
 
 }  // namespace

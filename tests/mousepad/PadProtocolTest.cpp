@@ -2,6 +2,8 @@
 // is read and written, what is sent as read, and the device events.
 #include <gtest/gtest.h>
 
+#include "keyboard/CLightThread.h"
+#include "mousepad/PadLightSource.h"
 #include "mousepad/PadRig.h"
 
 namespace {
@@ -124,5 +126,33 @@ TEST_P(PadProtocol, SyncEventAsksForASyncHalfASecondLaterOthersAreIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LightBlockDevices, PadProtocol, ::testing::Values("mousepad", "headset"));
+
+}  // namespace
+
+namespace {
+
+// The light thread previews the strip from the mirror: the device's effect index through the
+// strip's table, paced by the strip's periods.
+TEST(PadLightThread, PreviewsTheMirrorsEffect) {
+    PadRig rig("mousepad");
+    rig.core.SetCounts(0, 15);
+    CPadLightSource source(rig.protocol, false);
+    CLightThread thread(rig.core, source, "MS灯光线程设定退出");
+    LightInfo light = Light(3, 4);  // static
+    light.multiColor = 0;
+    light.brightness = 4;
+    rig.protocol.LoadLightState(light);
+    thread.Restart();
+    thread.Tick(0);
+    const uint32_t lit = rig.core.GetLedColour(7);
+    EXPECT_EQ(lit & 0xFFFFFF, PackLedColour(200, 100, 7, 0));
+    EXPECT_GT(lit >> 24, 0u);
+
+    light.mode = 5;  // the effect sequence, empty: dark
+    rig.protocol.LoadLightState(light);
+    thread.Restart();
+    for (uint32_t t = 1; t < 5; ++t) thread.Tick(16 * t);
+    EXPECT_EQ(rig.core.GetLedColour(7) >> 24, 0u);
+}
 
 }  // namespace

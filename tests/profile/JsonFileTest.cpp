@@ -66,6 +66,16 @@ TEST(ReadJsonFile, AcceptsCommentsAndSurvivesDeepNesting) {
     // The parser throws past its depth limit; that must come back as a null value.
     WriteText(dir / "deep.json", std::string(100000, '['));
     EXPECT_EQ(ReadJsonFileWithStatus(dir / "deep.json").status, JsonFileStatus::Unparsable);
+    // Well-formed text is refused beyond 64 levels, before the parser recurses into it;
+    // brackets inside strings are text.
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    bool ok = false;
+    ParseJsonText(nested(64), &ok);
+    EXPECT_TRUE(ok);
+    ParseJsonText(nested(65), &ok);
+    EXPECT_FALSE(ok);
+    ParseJsonText("[\"" + std::string(200, '[') + "\\\"\"]", &ok);
+    EXPECT_TRUE(ok);
 }
 
 TEST(WriteJsonFile, WritesStyledTextWithSortedMembersAndOneExtraLineBreak) {

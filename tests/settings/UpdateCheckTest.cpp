@@ -191,15 +191,17 @@ TEST_F(UpdateExchange, RequestBytesAndResults) {
 
 TEST_F(UpdateExchange, NoServerNoRefusedConnectionAndNoHostAreNotReached) {
     ASSERT_TRUE(server.Start());
-    const UpdateServerConfig config = Config();
-    server.Stop();  // the port is closed now: the connection is refused
-    UpdateResult r = CheckForUpdate(Keyboard(0x0102), 0, config, nullptr);
-    EXPECT_FALSE(r.reached);
-    EXPECT_EQ(r.status, 7);
-    r = CheckForUpdate(Keyboard(0x0102), 0, UpdateServerConfig{}, nullptr);
+    // No host configured: nothing at all is sent.
+    UpdateResult r = CheckForUpdate(Keyboard(0x0102), 0, UpdateServerConfig{}, nullptr);
     EXPECT_FALSE(r.reached);
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(r.currentVersionText, "V0102");
+    EXPECT_TRUE(server.Requests().isEmpty());
+    const UpdateServerConfig config = Config();
+    server.Stop();  // the port is closed now: the connection is refused
+    r = CheckForUpdate(Keyboard(0x0102), 0, config, nullptr);
+    EXPECT_FALSE(r.reached);
+    EXPECT_EQ(r.status, 7);
 }
 
 TEST_F(UpdateExchange, SelfSignedServerIsTrustedOnlyThroughTheCaFile) {
@@ -210,7 +212,13 @@ TEST_F(UpdateExchange, SelfSignedServerIsTrustedOnlyThroughTheCaFile) {
     UpdateResult r = CheckForUpdate(Keyboard(0x0102), 0, config, nullptr);
     EXPECT_FALSE(r.reached) << "an unknown certificate is refused";
     EXPECT_TRUE(server.Requests().isEmpty());
-    config.caFile = server.CertFile().toStdString();
+    // Trusted through the settings file's UpdateCAFile.
+    TempDir dir;
+    const std::string conf = dir / "tarvix.conf";
+    std::ofstream(conf) << "[General]\nUpdateServer=" << server.Origin().toStdString()
+                        << "\nUpdateCAFile=" << server.CertFile().toStdString() << "\n";
+    config = ReadUpdateServerConfig(conf);
+    ASSERT_EQ(config.caFile, server.CertFile().toStdString());
     r = CheckForUpdate(Keyboard(0x0102), 0, config, nullptr);
     EXPECT_TRUE(r.reached);
     EXPECT_EQ(r.status, 1);

@@ -69,7 +69,7 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
     static const char* const kCommands[] = {"event",    "wireless", "battery",
                                             "fault",    "framelog", "macromem",
                                             "keytable", "settings", "colourpage",
-                                            "shoot"};
+                                            "shoot",    "macros"};
     if (words.empty()) return false;
     bool known = false;
     for (const char* c : kCommands) known = known || words[0] == c;
@@ -192,6 +192,17 @@ bool HandleFirmwareCommand(VirtualFirmware& firmware, const std::vector<std::str
             out = WriteFileAtomically(words[2], text) ? "fire-key region written to " + words[2]
                                                       : "cannot write " + words[2];
         }
+    } else if (command == "macros") {
+        // The macro memory as the device holds it, 16 hex bytes a line, for tests to compare
+        // with the image built from the macro files.
+        if (words.size() < 3) {
+            out = "usage: macros DEVICE FILE";
+        } else {
+            const std::vector<uint8_t> memory = device->MacroMemory();
+            const std::string text = HexRows(memory.data(), memory.size(), 16);
+            out = WriteFileAtomically(words[2], text) ? "macro memory written to " + words[2]
+                                                      : "cannot write " + words[2];
+        }
     } else if (command == "framelog") {
         const std::string path = words.size() > 2 ? words[2] : std::string();
         out = device->Log().SetFile(path)
@@ -211,6 +222,7 @@ std::vector<std::string> FirmwareCommandHelp() {
         "framelog DEVICE [FILE]      append every frame to FILE (no FILE: stop)",
         "macromem DEVICE UNITS       macro memory of UNITS x 128 bytes (device info byte 6)",
         "keytable DEVICE FILE        write the key table (3 hex bytes a line) to FILE",
+        "macros DEVICE FILE          write the macro memory (16 hex bytes a line) to FILE",
         "settings DEVICE FILE [P]    write the settings memory, or profile P's block, (hex bytes,",
         "                            one line) to FILE",
         "colourpage DEVICE PAGE FILE write custom colour page PAGE (RR GG BB a line) to FILE",

@@ -114,11 +114,15 @@ bool CGlobalKeyWatcher::StartCapture(CaptureHandler onInput, CaptureOptions opti
     if (options.grabKeyboard) {
         // Grabbed on the root window, so the grab holds wherever the focus goes; the server
         // ends it when the connection closes, whatever way Stop closes it.
-        const int status = XGrabKeyboard(m_display, DefaultRootWindow(m_display), False,
-                                         GrabModeAsync, GrabModeAsync, CurrentTime);
-        m_grabbed = status == GrabSuccess;
-        if (!m_grabbed) TraceF("key watcher: the keyboard could not be grabbed (%d)", status);
-        XSync(m_display, False);
+        if (Display* grab = XOpenDisplay(nullptr)) {
+            SurviveFailures(grab);
+            const int status = XGrabKeyboard(grab, DefaultRootWindow(grab), False,
+                                             GrabModeAsync, GrabModeAsync, CurrentTime);
+            m_grabbed = status == GrabSuccess;
+            if (!m_grabbed) TraceF("key watcher: the keyboard could not be grabbed (%d)", status);
+            XSync(grab, False);
+            m_grabDisplay = grab;
+        }
     }
     m_onInput = std::move(onInput);
     m_thread.Start([this](SyncEvent& stop) { Watch(stop); });
@@ -183,6 +187,8 @@ void CGlobalKeyWatcher::Close() {
         if (m_connectionLost) MarkFailed(m_display);
         CloseWatcherDisplay(m_display);
     }
+    if (m_grabDisplay) CloseWatcherDisplay(m_grabDisplay);
+    m_grabDisplay = nullptr;
     m_display = nullptr;
     m_connectionLost = false;
     if (m_wakeFd >= 0) ::close(m_wakeFd);
@@ -236,8 +242,18 @@ void CGlobalKeyWatcher::Watch(SyncEvent& stop) {
             break;
         }
         if (stop.IsSet()) break;
-        pollfd fds[2] = {{xFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        // The grab's connection gets the grabbed keys as core events: read and dropped, so
+        // the server need not keep them for us.
+        Display* grab = m_grabDisplay;
+        if (grab && !Failed(grab)) {
+            while (XPending(grab) > 0) {
+                XEvent ignored;
+                XNextEvent(grab, &ignored);
+            }
+        }
+        pollfd fds[3] = {{xFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0},
+                         {grab && !Failed(grab) ? ConnectionNumber(grab) : -1, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR) continue;
             Trace("key watcher: poll failed");
             break;

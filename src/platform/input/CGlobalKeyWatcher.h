@@ -52,6 +52,9 @@ private:
     void Close();
 
     _XDisplay* m_display = nullptr;
+    // The keyboard grab has a connection of its own: the server gives the grabbing client
+    // the keys as core events only, and the raw events to everyone else.
+    _XDisplay* m_grabDisplay = nullptr;
     int m_xiOpcode = 0;
     int m_wakeFd = -1;              // eventfd: Stop's prompt to a thread waiting in poll
     bool m_connectionLost = false;  // set by the thread before it ends

@@ -13,9 +13,41 @@
 // library recommends its builder classes.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
+namespace {
+
+// No file or reply of ours nests deeper than a handful of levels; the reader's own limit is
+// reached only by throwing out of a deep recursion, which is slow and keeps memory growing.
+constexpr int kMaxJsonNesting = 64;
+
+bool NestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Json::Value ParseJsonText(std::string_view text, bool* ok) {
     Json::Value root;
     bool parsed = false;
+    if (NestsTooDeep(text)) {
+        if (ok) *ok = false;
+        return root;
+    }
     try {
         Json::Reader reader;
         parsed = reader.parse(text.data(), text.data() + text.size(), root, true);
