@@ -207,4 +207,30 @@ TEST_F(ProfilePanelPage, EachDeviceKeepsItsOwnList) {
     EXPECT_EQ(Names(QStringLiteral("keyboard")), QStringList{"profile1"});
 }
 
+// The mousepad's panel works on the mousepad's own folder, and a switch there sends that
+// profile's light block to the pad.
+TEST_F(ProfilePanelPage, MousepadPanelActsOnItsOwnFolder) {
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug keyboard")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] { return KeyboardReady(); }));
+    ASSERT_TRUE(h.Vdev(QStringLiteral("plug mousepad")));
+    ASSERT_TRUE(E2eHarness::WaitFor(
+        [&] { return Prop(QStringLiteral("device_entry_MousePad"), "visible").toBool(); }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_entry_MousePad")));
+    ASSERT_TRUE(E2eHarness::WaitFor([&] {
+        return h.Control(kMain, QStringLiteral("device_link_mode")).value("userdata") == "direct";
+    }));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("profile_fun_spread_btn")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_add_btn")));
+    ASSERT_TRUE(h.Click(kMain, QStringLiteral("device_copy_btn")));
+    EXPECT_EQ(Names(QStringLiteral("MousePad")),
+              (QStringList{"profile1", "profile2", "profile1 copy"}));
+    EXPECT_EQ(Names(QStringLiteral("keyboard")), QStringList{"profile1"});
+    auto files = [&](const QString& device) {
+        return QDir(DeviceFolder(device)).entryList({QStringLiteral("*.json"), QStringLiteral("*.Json")},
+                                                    QDir::Files).size();
+    };
+    EXPECT_EQ(files(QStringLiteral("MousePad")), 3) << "every profile's file in the mousepad's folder";
+    EXPECT_EQ(files(QStringLiteral("keyboard")), 1);
+}
+
 }  // namespace
