@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -240,6 +241,9 @@ QString E2eHarness::VdevDump(const QString& command, const QString& file, const 
     QString line = command + QLatin1Char(' ') + path;
     if (!after.isEmpty()) line += QLatin1Char(' ') + after;
     if (!Vdev(line)) return {};
+    // The answer read may be an earlier line's that came late: the dump is there once the
+    // emulator has written it.
+    WaitFor([&] { return QFileInfo(path).size() > 0; }, 5000);
     QFile dump(path);
     if (!dump.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(dump.readAll());

@@ -50,7 +50,7 @@ protected:
                                                Qt::SkipEmptyParts))
                 bytes.push_back(w.toInt(nullptr, 16));
             return !bytes.empty();
-        }, 5000);
+        }, 15000);
         return bytes;
     }
     // The "Device" element of every profile file of a device folder.
