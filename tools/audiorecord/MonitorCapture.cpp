@@ -31,7 +31,7 @@ bool MonitorCapture::WaitRetry() {
 }
 
 void MonitorCapture::Run() {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kCaptureRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kCaptureRate, 1};
     // Small fragments, so a block arrives when it is full rather than in large bursts.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
@@ -40,7 +40,7 @@ void MonitorCapture::Run() {
     while (!m_stop) {
         int error = 0;
         pa_simple* stream = pa_simple_new(nullptr, "tarvix-audiorecord", PA_STREAM_RECORD,
-                                          "@DEFAULT_MONITOR@", "sound-reactive lighting", &spec,
+                                          "@DEFAULT_MONITOR@", "sound-reactive lighting", &format,
                                           nullptr, &attr, &error);
         if (!stream) {
             m_state(false, pa_strerror(error));
