@@ -94,6 +94,12 @@ protected:
             if (panel.x() < 0) panel = FindPanel(shot, keys);
             ASSERT_GE(panel.x(), 0) << "the LED panel is in the picture";
             EXPECT_EQ(LegendsAtTheEdge(shot, keys, panel).join(' ').toStdString(), "");
+            // Further down the lighting tab: its sound-reactive part, scrolled to as a user
+            // would (the slider keeps its value).
+            if (QLatin1String(name) == QLatin1String("lighting")) {
+                ASSERT_TRUE(h.SetValue(kMain, QStringLiteral("R_light_slider"), 0));
+                ShotImage(QStringLiteral("keyboard_sound_%1.png").arg(Suffix()));
+            }
         }
 
         // The skin window and a question open at the main window's scale.
